@@ -1,0 +1,24 @@
+#include "shell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+
+bool IsWebAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool OpenAddress(const QString &address)
+{
+    if (!IsWebAddress(address))
+        return false;
+    return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+} // namespace platform
