@@ -4,12 +4,20 @@
 # an X server, and runs every test inside a D-Bus session.
 #
 #   scripts/test.sh [ctest arguments...]     e.g. scripts/test.sh -R editor
+#
+# BUILD_DIR picks the build folder (default build-test); SCRIBALON_TARGETS,
+# a space-separated list, builds only those targets instead of everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${BUILD_DIR:-$root/build-test}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=ON >/dev/null
-cmake --build "$build"
+if [ -n "${SCRIBALON_TARGETS:-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$build" --target $SCRIBALON_TARGETS
+else
+    cmake --build "$build"
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-test.XXXXXX")
 xvfb_pid=
