@@ -5,12 +5,25 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace platform {
+namespace platform
+{
 
-QString appTitle() { return QStringLiteral("Scribalon"); }
-int appMajor() { return scribalon::version::major; }
-int appMinor() { return scribalon::version::minor; }
-int appRevision() { return scribalon::version::revision; }
+QString appTitle()
+{
+    return QStringLiteral("Scribalon");
+}
+int appMajor()
+{
+    return scribalon::version::major;
+}
+int appMinor()
+{
+    return scribalon::version::minor;
+}
+int appRevision()
+{
+    return scribalon::version::revision;
+}
 
 QString appPath()
 {

@@ -2,7 +2,8 @@
 #include <QString>
 
 // The program's identity and whereabouts, fixed when it is built.
-namespace platform {
+namespace platform
+{
 
 // "Scribalon": the title of message boxes shown without one of their own.
 QString appTitle();

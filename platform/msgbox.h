@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // Message box styles: the button set in the low bits, the icon above it.
 enum MsgBoxStyle : int {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // Hands a web address to the desktop's default handler for it. Only http
 // and https addresses are opened: anything else (a file, a program, another

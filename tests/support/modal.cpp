@@ -29,7 +29,10 @@ ModalAnswerer::ModalAnswerer() : d(new Impl)
     d->timer.start();
 }
 
-ModalAnswerer::~ModalAnswerer() { delete d; }
+ModalAnswerer::~ModalAnswerer()
+{
+    delete d;
+}
 
 void whenIdle(std::function<void()> action, int delayMs)
 {

@@ -1,0 +1,25 @@
+#pragma once
+#include <QColor>
+#include <cstdint>
+
+// Colours as the window designs write them: &H00BBGGRR& (blue in the high
+// byte), or with the high bit set &H8000000n&, the system colour n.
+namespace platform
+{
+
+enum SystemColor : std::uint32_t {
+    vbMenuBar = 0x80000004,       // menu background
+    vbWindowText = 0x80000008,    // window text
+    vbInactiveBorder = 0x8000000B // border of an inactive window
+};
+
+QColor vbColor(std::uint32_t value);
+// The reverse for plain colours: RGB to &H00BBGGRR&.
+std::uint32_t vbValue(const QColor &color);
+constexpr std::uint32_t RGB(int r, int g, int b)
+{
+    return std::uint32_t(r & 0xFF) | (std::uint32_t(g & 0xFF) << 8) |
+           (std::uint32_t(b & 0xFF) << 16);
+}
+
+} // namespace platform

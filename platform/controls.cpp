@@ -1,0 +1,292 @@
+#include "controls.h"
+
+#include "colors.h"
+#include "keys.h"
+#include "twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace platform
+{
+
+void place(QWidget *control, float left, float top, float width, float height)
+{
+    control->setGeometry(designRect(left, top, width, height));
+}
+
+int mouseButtonState(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+namespace
+{
+void raiseMouseMove(const MouseMoveHandler &handler, QMouseEvent *event)
+{
+    if (!handler)
+        return;
+    const QPointF p = event->position();
+    handler(mouseButtonState(event->buttons()), shiftState(event->modifiers()),
+            float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
+}
+
+void setRole(QWidget *w, QPalette::ColorRole role, std::uint32_t color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, vbColor(color));
+    w->setPalette(pal);
+}
+} // namespace
+
+Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLabel(caption, parent)
+{
+    setObjectName(name);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void Label::setForeColor(std::uint32_t color)
+{
+    setRole(this, QPalette::WindowText, color);
+}
+
+void Label::setBackColor(std::uint32_t color)
+{
+    setRole(this, QPalette::Window, color);
+    setAutoFillBackground(true);
+}
+
+void Label::setTransparent(bool transparent)
+{
+    setAutoFillBackground(!transparent);
+}
+
+Line::Line(QWidget *parent, const QString &name, float x1, float y1, float x2, float y2,
+           std::uint32_t color, int widthPixels)
+    : QWidget(parent), m_color(vbColor(color)), m_width(widthPixels)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPoint a(pixelsX(x1), pixelsY(y1)), b(pixelsX(x2), pixelsY(y2));
+    const int pad = (widthPixels + 1) / 2;
+    const QRect box = QRect(a, b).normalized().adjusted(-pad, -pad, pad + 1, pad + 1);
+    setGeometry(box);
+    m_from = a - box.topLeft();
+    m_to = b - box.topLeft();
+}
+
+void Line::setBorderColor(std::uint32_t color)
+{
+    m_color = vbColor(color);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QPen pen(m_color, m_width, Qt::SolidLine, Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(m_from, m_to);
+}
+
+ImageBox::ImageBox(QWidget *parent, const QString &name) : QWidget(parent)
+{
+    setObjectName(name);
+    setMouseTracking(true);
+}
+
+void ImageBox::setPicture(const Picture &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_picture.pixmap());
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouseMove(MouseMove, event);
+    QWidget::mouseMoveEvent(event);
+}
+
+CommandButton::CommandButton(QWidget *parent, const QString &name, const QString &caption,
+                             bool graphical)
+    : QPushButton(caption, parent), m_graphical(graphical)
+{
+    setObjectName(name);
+    setAutoDefault(false);
+    setMouseTracking(true);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Click)
+            Click();
+    });
+}
+
+void CommandButton::setPicture(const Picture &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+QSize CommandButton::sizeHint() const
+{
+    return QPushButton::sizeHint();
+}
+
+void CommandButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_graphical) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+    const QRect r = rect().adjusted(2, 2, -2, -2);
+    const int shift = isDown() ? 1 : 0;
+    const QFontMetrics fm(font());
+    const int textHeight = fm.height();
+    if (!m_picture.isNull()) {
+        const QPixmap &pm = m_picture.pixmap();
+        const QSize size = pm.deviceIndependentSize().toSize();
+        const int top = r.top() + qMax(0, (r.height() - size.height() - textHeight) / 2);
+        const int left = r.left() + (r.width() - size.width()) / 2;
+        p.drawPixmap(left + shift, top + shift, pm);
+        const QRect textRect(r.left() + shift, top + size.height() + shift, r.width(), textHeight);
+        p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                       isEnabled(), text(), QPalette::ButtonText);
+    } else {
+        p.drawItemText(r.translated(shift, shift), Qt::AlignCenter | Qt::TextShowMnemonic,
+                       palette(), isEnabled(), text(), QPalette::ButtonText);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void CommandButton::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouseMove(MouseMove, event);
+    QPushButton::mouseMoveEvent(event);
+}
+
+Frame::Frame(QWidget *parent, const QString &name, std::uint32_t backColor) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+    setRole(this, QPalette::Window, backColor);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+}
+
+void Frame::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouseMove(MouseMove, event);
+    QFrame::mouseMoveEvent(event);
+}
+
+PictureBox::PictureBox(QWidget *parent, const QString &name, std::uint32_t backColor, bool border)
+    : QFrame(parent)
+{
+    setObjectName(name);
+    if (border) {
+        setFrameShape(QFrame::StyledPanel);
+        setFrameShadow(QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameShape(QFrame::NoFrame);
+    }
+    setRole(this, QPalette::Window, backColor);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+}
+
+void PictureBox::setPicture(const Picture &picture)
+{
+    m_picture = picture;
+    if (m_autoSize)
+        fitToPicture();
+    update();
+}
+
+void PictureBox::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (on)
+        fitToPicture();
+}
+
+void PictureBox::fitToPicture()
+{
+    if (m_picture.isNull())
+        return;
+    const QSize inner = m_picture.pixmap().deviceIndependentSize().toSize();
+    const int frame = frameWidth();
+    resize(inner.width() + 2 * frame, inner.height() + 2 * frame);
+}
+
+void PictureBox::setScale(float left, float top, float width, float height)
+{
+    m_userScale = true;
+    m_scaleLeft = left;
+    m_scaleTop = top;
+    m_scaleWidth = width;
+    m_scaleHeight = height;
+}
+
+void PictureBox::setScaleTwips()
+{
+    m_userScale = false;
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(contentsRect().topLeft(), m_picture.pixmap());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (MouseMove) {
+        const QPointF inner = event->position() - QPointF(contentsRect().topLeft());
+        float x, y;
+        if (m_userScale) {
+            const QSize size = innerSize();
+            x = m_scaleLeft + float(inner.x()) * m_scaleWidth / float(qMax(1, size.width()));
+            y = m_scaleTop + float(inner.y()) * m_scaleHeight / float(qMax(1, size.height()));
+        } else {
+            x = float(inner.x()) * twipsPerPixelX();
+            y = float(inner.y()) * twipsPerPixelY();
+        }
+        MouseMove(mouseButtonState(event->buttons()), shiftState(event->modifiers()), x, y);
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+} // namespace platform

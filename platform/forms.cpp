@@ -1,0 +1,263 @@
+#include "forms.h"
+
+#include "keys.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <cmath>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+std::vector<Form *> &loadedForms()
+{
+    static std::vector<Form *> forms;
+    return forms;
+}
+bool g_ended = false;
+bool g_endsApplication = false;
+
+void endProgram()
+{
+    g_ended = true;
+    if (g_endsApplication)
+        QCoreApplication::exit(0);
+}
+} // namespace
+
+Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
+    : QWidget(nullptr), m_name(name)
+{
+    setObjectName(QString::fromLatin1(name));
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (border == BorderStyle::FixedDialog)
+        flags = (flags & ~Qt::Window) | Qt::Dialog;
+    setWindowFlags(flags);
+    setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form()
+{
+    Forms::remove(this);
+}
+
+float Form::Top() const
+{
+    return twipsY(frameGeometry().top());
+}
+float Form::Left() const
+{
+    return twipsX(frameGeometry().left());
+}
+float Form::Width() const
+{
+    return twipsX(frameGeometry().width());
+}
+float Form::Height() const
+{
+    return twipsY(frameGeometry().height());
+}
+
+void Form::setTop(float twips)
+{
+    move(frameGeometry().left(), pixelsY(twips));
+}
+void Form::setLeft(float twips)
+{
+    move(pixelsX(twips), frameGeometry().top());
+}
+
+void Form::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::ShowModal(Form *owner)
+{
+    if (owner && parentWidget() != owner)
+        setParent(owner, windowFlags());
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    connect(this, &Form::hiddenOrUnloaded, &loop, &QEventLoop::quit);
+    ++m_modalLoops;
+    loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return;
+    --m_modalLoops;
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    hide();
+    emit hiddenOrUnloaded();
+}
+
+void Form::Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    Forms::remove(this);
+    hide();
+    emit hiddenOrUnloaded();
+    if (m_keyPreview)
+        qApp->removeEventFilter(this);
+    deleteLater();
+    if (Forms::count() == 0)
+        endProgram();
+}
+
+void Form::setMousePointer(MousePointer pointer)
+{
+    m_pointer = pointer;
+    if (pointer == MousePointer::Hourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void Form::setKeyPreview(bool on)
+{
+    if (on == m_keyPreview)
+        return;
+    m_keyPreview = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    Form_CloseBox();
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A window hidden from outside (not through Hide) still ends a modal
+    // show that waits for it.
+    if (!event->spontaneous())
+        emit hiddenOrUnloaded();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_cancelButton && m_cancelButton->isEnabled()) {
+            m_cancelButton->click();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        QPushButton *target = focused ? focused : m_defaultButton.data();
+        if (target && target->isEnabled()) {
+            target->click();
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A key that its receiver ignores travels on to the parents; the
+        // window sees it once.
+        if (w->window() == this &&
+            !(event == m_lastPreviewed && key->timestamp() == m_lastPreviewedStamp)) {
+            m_lastPreviewed = event;
+            m_lastPreviewedStamp = key->timestamp();
+            int code = virtualKeyCode(key);
+            Form_KeyDown(code, shiftState(key->modifiers()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int Forms::count()
+{
+    return int(loadedForms().size());
+}
+
+void Forms::End()
+{
+    const std::vector<Form *> forms = loadedForms();
+    for (Form *f : forms)
+        f->Unload();
+    endProgram();
+}
+
+bool Forms::ended()
+{
+    return g_ended;
+}
+void Forms::setEndsApplication(bool on)
+{
+    g_endsApplication = on;
+}
+
+Form *Forms::find(const char *name)
+{
+    for (Form *f : loadedForms()) {
+        if (qstrcmp(f->formName(), name) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+void Forms::add(Form *form)
+{
+    loadedForms().push_back(form);
+    g_ended = false;
+}
+
+void Forms::remove(Form *form)
+{
+    std::erase(loadedForms(), form);
+}
+
+std::int32_t centredOffset(float screenTwips, float windowTwips)
+{
+    const float difference = screenTwips - windowTwips;
+    // nearbyint rounds in the default mode, to nearest with ties to even.
+    const auto rounded = static_cast<std::int32_t>(std::nearbyint(difference));
+    return rounded / 2;
+}
+
+void CentreOnScreen(Form &form)
+{
+    form.setTop(float(centredOffset(screenHeightTwips(), form.Height())));
+    form.setLeft(float(centredOffset(screenWidthTwips(), form.Width())));
+}
+
+} // namespace platform

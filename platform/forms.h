@@ -1,0 +1,147 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+// Windows of the program: single instances referred to by name, loaded on
+// first use (built from their design, then their Form_Load runs), shown
+// modelessly or modally, hidden, and unloaded, which destroys them and all
+// their controls hold.
+namespace platform
+{
+
+enum class MousePointer { Default, Hourglass };
+
+enum class BorderStyle {
+    FixedSingle, // fixed, title bar with close box, no minimise or maximise
+    FixedDialog, // a fixed dialog frame, kept out of the taskbar
+};
+
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    Form(const char *name, float clientWidthTwips, float clientHeightTwips,
+         BorderStyle border = BorderStyle::FixedSingle);
+    ~Form() override;
+
+    const char *formName() const { return m_name; }
+
+    // The outer rectangle in twips (title bar and borders included).
+    float Top() const;
+    float Left() const;
+    float Width() const;
+    float Height() const;
+    void setTop(float twips);
+    void setLeft(float twips);
+
+    void Show();
+    // Shows the window modally, owned by owner (or by no window), and
+    // returns once it has been hidden or unloaded. Events keep flowing for
+    // every window meanwhile.
+    void ShowModal(Form *owner = nullptr);
+    void Hide();
+    // Destroys the window; safe from inside one of its own handlers (the
+    // object itself goes once that handler has returned to the event loop).
+    void Unload();
+    bool isShownModally() const { return m_modalLoops > 0; }
+
+    void setMousePointer(MousePointer pointer);
+    MousePointer mousePointer() const { return m_pointer; }
+
+    // With key preview on, Form_KeyDown sees every key pressed in the
+    // window before its focused control does; the key still reaches the
+    // control afterwards.
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return m_keyPreview; }
+
+    // Enter clicks the default button (or the focused button), Esc the
+    // cancel button.
+    void setDefaultButton(QPushButton *button) { m_defaultButton = button; }
+    void setCancelButton(QPushButton *button) { m_cancelButton = button; }
+
+    // Runs the window's Load handler; the registry calls it once the
+    // window is built.
+    void load() { Form_Load(); }
+
+signals:
+    void hiddenOrUnloaded();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_KeyDown(int &keyCode, int shift)
+    {
+        Q_UNUSED(keyCode);
+        Q_UNUSED(shift);
+    }
+    // The close box: unloads the window, unless a window decides otherwise.
+    virtual void Form_CloseBox() { Unload(); }
+
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const char *m_name;
+    MousePointer m_pointer = MousePointer::Default;
+    bool m_keyPreview = false;
+    bool m_unloading = false;
+    int m_modalLoops = 0;
+    QPointer<QPushButton> m_defaultButton, m_cancelButton;
+    const QEvent *m_lastPreviewed = nullptr;
+    quint64 m_lastPreviewedStamp = 0;
+};
+
+// The registry of loaded windows.
+class Forms
+{
+public:
+    // The window of class T, loaded on first use. T has a static
+    // `formName` and a default constructor that builds its design.
+    template <class T> static T &Get()
+    {
+        if (Form *f = find(T::formName))
+            return static_cast<T &>(*f);
+        T *w = new T();
+        add(w);
+        w->load();
+        return *w;
+    }
+    // The window of class T if it is loaded, else nullptr.
+    template <class T> static T *Loaded() { return static_cast<T *>(find(T::formName)); }
+    template <class T> static void Unload()
+    {
+        if (T *w = Loaded<T>())
+            w->Unload();
+    }
+    static int count();
+    // Ends the program at once: every window is unloaded and every event
+    // loop left.
+    static void End();
+    // Whether End has run or the last window has gone.
+    static bool ended();
+    // Whether ending leaves the application's event loops. The program
+    // turns it on; a test that drives windows in its own process leaves it
+    // off and reads ended() instead.
+    static void setEndsApplication(bool on);
+
+private:
+    friend class Form;
+    static Form *find(const char *name);
+    static void add(Form *form);
+    static void remove(Form *form);
+};
+
+// The rounding of the centring rule: the difference rounded half to even to
+// a 32-bit integer, then halved toward zero.
+std::int32_t centredOffset(float screenTwips, float windowTwips);
+
+// Centres a window on the screen: Top first, then Left.
+void CentreOnScreen(Form &form);
+
+} // namespace platform

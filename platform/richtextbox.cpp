@@ -1,0 +1,363 @@
+#include "richtextbox.h"
+
+#include "clipboard.h"
+#include "controls.h"
+#include "keys.h"
+#include "printers.h"
+#include "twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace platform
+{
+
+namespace
+{
+constexpr int Margin = 2;
+}
+
+RichTextBox::RichTextBox(QWidget *parent, const QString &name)
+    : QAbstractScrollArea(parent), m_hWnd(registerWindow(this))
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(pal);
+    verticalScrollBar()->setSingleStep(CellSize);
+    viewport()->setMouseTracking(true);
+}
+
+void RichTextBox::setText(const QString &)
+{
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_pictures.clear();
+    m_pictureByKey.clear();
+    m_caret = m_anchor = 0;
+    changed();
+}
+
+QString RichTextBox::Text() const
+{
+    return QString(int(m_cells.size()), QChar(0xFFFC));
+}
+
+void RichTextBox::setSelStart(int position)
+{
+    m_caret = m_anchor = std::clamp(position, 0, count());
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    m_anchor = start;
+    m_caret = std::clamp(start + length, 0, count());
+    viewport()->update();
+}
+
+QImage RichTextBox::pictureAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return QImage();
+    return m_pictures[m_cells[size_t(position)]].toImage();
+}
+
+int RichTextBox::perLine() const
+{
+    return std::max(1, (viewport()->width() - 2 * Margin) / CellSize);
+}
+
+bool RichTextBox::event(QEvent *e)
+{
+    if (e->type() == WindowMessageEvent::eventType()) {
+        auto *m = static_cast<WindowMessageEvent *>(e);
+        m->result = windowProc(m->message, m->wParam);
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+std::intptr_t RichTextBox::windowProc(unsigned message, std::uintptr_t wParam)
+{
+    switch (message) {
+    case WM_PASTE:
+        paste();
+        return 0;
+    case WM_KEYDOWN:
+        keyAction(int(wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void RichTextBox::paste()
+{
+    const QImage image = Clipboard::GetData();
+    if (image.isNull())
+        return; // an empty clipboard, or nothing a picture can be made of
+    const std::uint32_t index = storePicture(image);
+    deleteRange(SelStart(), SelStart() + SelLength());
+    const int at = SelStart();
+    m_cells.insert(m_cells.begin() + at, index);
+    m_caret = m_anchor = at + 1;
+    changed();
+}
+
+std::uint32_t RichTextBox::storePicture(const QImage &image)
+{
+    const auto found = m_pictureByKey.constFind(image.cacheKey());
+    if (found != m_pictureByKey.cend())
+        return *found;
+    const auto index = std::uint32_t(m_pictures.size());
+    m_pictures.push_back(QPixmap::fromImage(image));
+    m_pictureByKey.insert(image.cacheKey(), index);
+    return index;
+}
+
+bool RichTextBox::deleteRange(int from, int to)
+{
+    from = std::clamp(from, 0, count());
+    to = std::clamp(to, 0, count());
+    if (from >= to)
+        return false;
+    m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
+    m_caret = m_anchor = from;
+    return true;
+}
+
+void RichTextBox::keyAction(int keyCode)
+{
+    const int n = count();
+    const int per = perLine();
+    const bool selection = m_caret != m_anchor;
+    switch (keyCode) {
+    case VK_BACK:
+        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
+                      : deleteRange(m_caret - 1, m_caret))
+            changed();
+        return;
+    case VK_DELETE:
+        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
+                      : deleteRange(m_caret, m_caret + 1))
+            changed();
+        return;
+    case VK_LEFT:
+        moveCaret(selection ? SelStart() : m_caret - 1);
+        return;
+    case VK_RIGHT:
+        moveCaret(selection ? SelStart() + SelLength() : m_caret + 1);
+        return;
+    case VK_UP: {
+        const int from = selection ? SelStart() : m_caret;
+        moveCaret(from >= per ? from - per : from);
+        return;
+    }
+    case VK_DOWN: {
+        const int from = selection ? SelStart() + SelLength() : m_caret;
+        if (from + per <= n)
+            moveCaret(from + per);
+        else if (from / per < (n - 1) / per)
+            moveCaret(n);
+        else
+            moveCaret(from);
+        return;
+    }
+    default:
+        return; // Insert and the rest change nothing in a picture document
+    }
+}
+
+void RichTextBox::moveCaret(int position)
+{
+    setSelStart(position);
+}
+
+void RichTextBox::changed()
+{
+    updateScrollRange();
+    ensureCaretVisible();
+    viewport()->update();
+    if (Change)
+        Change();
+}
+
+QRect RichTextBox::cellRect(int line, int column) const
+{
+    return QRect(Margin + column * CellSize,
+                 Margin + line * CellSize - verticalScrollBar()->value(), CellSize, CellSize);
+}
+
+QPoint RichTextBox::caretPoint() const
+{
+    const int per = perLine();
+    int line = m_caret / per;
+    int column = m_caret % per;
+    if (m_caret == count() && m_caret > 0 && column == 0) {
+        // At the end of a full line the caret stays on that line.
+        --line;
+        column = per;
+    }
+    return cellRect(line, column).topLeft();
+}
+
+void RichTextBox::updateScrollRange()
+{
+    const int per = perLine();
+    const int lines = std::max(1, (count() + per - 1) / per);
+    const int contentHeight = lines * CellSize + 2 * Margin;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight - viewport()->height()));
+}
+
+void RichTextBox::ensureCaretVisible()
+{
+    const QPoint p = caretPoint();
+    QScrollBar *bar = verticalScrollBar();
+    if (p.y() < 0)
+        bar->setValue(bar->value() + p.y() - Margin);
+    else if (p.y() + CellSize > viewport()->height())
+        bar->setValue(bar->value() + p.y() + CellSize + Margin - viewport()->height());
+}
+
+int RichTextBox::positionAt(QPoint point) const
+{
+    const int per = perLine();
+    const int y = point.y() + verticalScrollBar()->value() - Margin;
+    const int line = std::max(0, y / CellSize);
+    const int column = std::clamp((point.x() - Margin + CellSize / 2) / CellSize, 0, per);
+    return std::clamp(line * per + column, 0, count());
+}
+
+void RichTextBox::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QRect area = event->rect();
+    const int per = perLine();
+    const int scroll = verticalScrollBar()->value();
+    const int firstLine = std::max(0, (area.top() + scroll - Margin) / CellSize);
+    const int lastLine = (area.bottom() + scroll - Margin) / CellSize;
+    const int selFrom = SelStart(), selTo = SelStart() + SelLength();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const int n = count();
+    for (int line = firstLine; line <= lastLine; ++line) {
+        for (int column = 0; column < per; ++column) {
+            const int pos = line * per + column;
+            if (pos >= n)
+                break;
+            const QRect cell = cellRect(line, column);
+            p.drawPixmap(cell, m_pictures[m_cells[size_t(pos)]]);
+            if (pos >= selFrom && pos < selTo) {
+                QColor c = highlight;
+                c.setAlpha(110);
+                p.fillRect(cell, c);
+            }
+        }
+    }
+    if (hasFocus() && selFrom == selTo) {
+        const QPoint caret = caretPoint();
+        p.fillRect(QRect(caret.x(), caret.y(), 1, CellSize), palette().color(QPalette::Text));
+    }
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    setSelStart(positionAt(event->position().toPoint()));
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (Click)
+        Click();
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (MouseMove) {
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        MouseMove(mouseButtonState(event->buttons()), shiftState(event->modifiers()),
+                  float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
+    }
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    // Held focus (it only takes it when clicked): its keys move the caret,
+    // but nothing is typed or deleted here, so that the document always
+    // stays the picture of the entry text.
+    int keyCode = virtualKeyCode(event);
+    if (KeyDown)
+        KeyDown(keyCode, shiftState(event->modifiers()));
+    if (keyCode == VK_LEFT || keyCode == VK_RIGHT || keyCode == VK_UP || keyCode == VK_DOWN)
+        keyAction(keyCode);
+    for (int code : characterCodes(event)) {
+        int keyAscii = code;
+        if (KeyPress)
+            KeyPress(keyAscii);
+    }
+    event->accept();
+}
+
+void RichTextBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void RichTextBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RichTextBox::SelPrint(std::int32_t hDC)
+{
+    QPagedPaintDevice *device = Printer::device(hDC);
+    QPainter painter;
+    if (!device || !painter.begin(device))
+        throw PrintError{482, QStringLiteral("Printer error")};
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Pictures keep their screen size: a pixel of the screen's 96 dpi.
+    const double cell = CellSize * device->logicalDpiX() / 96.0;
+    const int per = std::max(1, int(device->width() / cell));
+    const int linesPerPage = std::max(1, int(device->height() / cell));
+    const int perPage = per * linesPerPage;
+    const int from = SelLength() ? SelStart() : 0;
+    const int to = SelLength() ? SelStart() + SelLength() : count();
+    for (int pos = from; pos < to; ++pos) {
+        const int i = pos - from;
+        if (i > 0 && i % perPage == 0)
+            device->newPage();
+        const int onPage = i % perPage;
+        const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
+        painter.drawPixmap(target, m_pictures[m_cells[size_t(pos)]], QRectF());
+    }
+    painter.end();
+}
+
+} // namespace platform

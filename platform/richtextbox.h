@@ -1,0 +1,103 @@
+#pragma once
+#include "messages.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+
+// The rich text box that holds the glyph document: a row of embedded
+// pictures, each taking one character position, wrapped into lines at the
+// box's width.
+//
+// Every glyph picture has the same size, so the document needs no general
+// text layout: position p stands in line p / perLine, column p % perLine.
+// Inserting or deleting costs one move of the positions behind it, and
+// painting touches only the visible lines, however long the document is.
+// Copies of the same picture share one stored picture.
+namespace platform
+{
+
+class RichTextBox : public QAbstractScrollArea
+{
+public:
+    RichTextBox(QWidget *parent, const QString &name);
+
+    // The size of one picture cell, in pixels.
+    static constexpr int CellSize = 32;
+
+    std::function<void()> Change;
+    std::function<void()> Click;
+    std::function<void(int &keyCode, int shift)> KeyDown;
+    std::function<void(int &keyAscii)> KeyPress;
+    // Pointer movement over the document (button, shift, x, y in twips).
+    std::function<void(int, int, float, float)> MouseMove;
+
+    // Setting the text empties the document (the box holds pictures only,
+    // so any other text leaves it empty too).
+    void setText(const QString &text);
+    // The document as text: one object replacement character per picture.
+    QString Text() const;
+    int SelStart() const { return qMin(m_caret, m_anchor); }
+    // Moves the caret there, leaving no selection.
+    void setSelStart(int position);
+    int SelLength() const { return qAbs(m_caret - m_anchor); }
+    // Selects length positions from SelStart.
+    void setSelLength(int length);
+    HWND hWnd() const { return m_hWnd; }
+
+    // Prints the selection, or the whole document when nothing is selected,
+    // onto a printer's device context (see Printer::hDC). Pictures keep
+    // their screen size; lines wrap at the page's width and pages break as
+    // needed. Throws PrintError.
+    void SelPrint(std::int32_t hDC);
+
+    // Reading the document: how many pictures, and the one at a position.
+    int count() const { return int(m_cells.size()); }
+    QImage pictureAt(int position) const;
+    // How many distinct pictures the document stores.
+    int storedPictures() const { return int(m_pictures.size()); }
+    // Pictures per line at the box's current width.
+    int perLine() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
+    void paste();
+    // Acts on a key as the document's own key: moves or deletes.
+    void keyAction(int keyCode);
+    void moveCaret(int position);
+    bool deleteRange(int from, int to);
+    std::uint32_t storePicture(const QImage &image);
+    int positionAt(QPoint viewportPoint) const;
+    QRect cellRect(int line, int column) const;
+    QPoint caretPoint() const;
+    void updateScrollRange();
+    void ensureCaretVisible();
+    void changed();
+
+    HWND m_hWnd;
+    std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
+    std::vector<QPixmap> m_pictures;
+    QHash<qint64, std::uint32_t> m_pictureByKey;
+    int m_caret = 0;
+    int m_anchor = 0;
+    bool m_pressed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Places and sizes in the window designs are twips, 1/1440 inch; on screen
+// they are device-independent pixels. At 96 dpi a pixel is 15 twips.
+namespace platform
+{
+
+float twipsPerPixelX();
+float twipsPerPixelY();
+
+int pixelsX(float twips);
+int pixelsY(float twips);
+float twipsX(int pixels);
+float twipsY(int pixels);
+
+// A design rectangle (Left, Top, Width, Height in twips) in pixels.
+QRect designRect(float left, float top, float width, float height);
+
+// The whole screen's size in twips.
+float screenWidthTwips();
+float screenHeightTwips();
+
+} // namespace platform
