@@ -1,6 +1,8 @@
 #include "artwork.h"
 
 #include "cursor.h"
+#include "glyphs.h"
+#include "palettes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,11 +49,70 @@ QImage decode(const ArtFile &f)
     return image;
 }
 
+// Palette form of a drawing that must keep every colour exactly.
+IndexedImage exactly(const QImage &drawing, const QList<QRgb> &table, bool withMask,
+                     const QString &what)
+{
+    IndexedImage out = quantise(drawing, table, withMask);
+    const QImage back = out.toImage();
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x) {
+            const QRgb want = drawing.pixel(x, y);
+            if (qAlpha(want) >= 128 && back.pixel(x, y) != (want | 0xff000000u))
+                throw std::runtime_error(what.toStdString() + " uses a colour outside its table");
+        }
+    return out;
+}
+
+QByteArray glyphFile(const GlyphDesign &design, const QImage &drawing)
+{
+    switch (design.storage) {
+    case GlyphStorage::Rle4:
+        return bitmapRle4(exactly(drawing, classic16(), false, design.holder));
+    case GlyphStorage::Core8:
+        return bitmapCore8(exactly(drawing, palette256(), false, design.holder));
+    case GlyphStorage::Rgb24:
+        return bitmap24(drawing);
+    }
+    throw std::logic_error("unknown glyph storage");
+}
+
+// The palette shows the glyph with its white background see-through.
+QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
+{
+    QImage icon = drawing.convertToFormat(QImage::Format_ARGB32);
+    const std::vector<bool> background = backgroundMask(drawing);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (background[std::size_t(y * icon.width() + x)])
+                icon.setPixel(x, y, 0);
+    QList<QRgb> table = classic16();
+    if (design.holder == "imgZ") {
+        // The bolt's two shades take the places of two colours it does not use.
+        table[Fuchsia] = boltShades().at(0);
+        table[Aqua] = boltShades().at(1);
+    }
+    return iconFile(exactly(icon, table, true, "imgT" + QString(design.letter)), 4);
+}
+
+void addGlyphs(Artwork &art)
+{
+    const SignPainter signs;
+    for (const GlyphDesign &design : glyphDesigns()) {
+        const QImage drawing = drawGlyph(signs, design);
+        art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
+        if (!design.letter.isNull())
+            art.files.append(
+                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, drawing)});
+    }
+}
+
 } // namespace
 
 Artwork drawArtwork()
 {
     Artwork art;
+    addGlyphs(art);
     art.files.append({"cursors/hand.cur", cursorFile(handCursor(), handHotSpot), false});
     return art;
 }
@@ -81,7 +142,7 @@ void writeContactSheet(const Artwork &art, const QString &file)
     }
     const int rows = int((pictures.size() + columns - 1) / columns);
     QImage sheet(columns * cell, rows * (cell + label), QImage::Format_RGB32);
-    sheet.fill(qRgb(212, 208, 200));
+    sheet.fill(qRgb(150, 170, 170)); // not white, so see-through parts show
     QPainter p(&sheet);
     for (int i = 0; i < pictures.size(); ++i) {
         const QPoint at((i % columns) * cell + 8, (i / columns) * (cell + label) + 8);
