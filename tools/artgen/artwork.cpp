@@ -1,8 +1,10 @@
 #include "artwork.h"
 
+#include "appicon.h"
 #include "cursor.h"
 #include "glyphs.h"
 #include "palettes.h"
+#include "toolbar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,9 +97,8 @@ QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
     return iconFile(exactly(icon, table, true, "imgT" + QString(design.letter)), 4);
 }
 
-void addGlyphs(Artwork &art)
+void addGlyphs(Artwork &art, const SignPainter &signs)
 {
-    const SignPainter signs;
     for (const GlyphDesign &design : glyphDesigns()) {
         const QImage drawing = drawGlyph(signs, design);
         art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
@@ -107,12 +108,60 @@ void addGlyphs(Artwork &art)
     }
 }
 
+// Re-indexes a picture into a larger table that holds all its colours.
+IndexedImage intoTable(const IndexedImage &image, const QList<QRgb> &table)
+{
+    IndexedImage out(image.width, image.height, table);
+    out.clear = image.clear;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!image.isClear(x, y))
+                out.set(x, y, std::uint8_t(table.indexOf(image.table.at(image.index(x, y)))));
+    return out;
+}
+
+void addToolbar(Artwork &art, const SignPainter &signs)
+{
+    for (const ToolbarButton &button : toolbarButtons()) {
+        const QList<QRgb> &table = button.bitsPerPixel == 8 ? palette256() : classic16();
+        const IndexedImage colour =
+            quantise(drawToolbarPicture(signs, button.name, Look::Colour), table, true);
+        const IndexedImage bw =
+            intoTable(quantise(drawToolbarPicture(signs, button.name, Look::BlackAndWhite),
+                               greysOf(table), true),
+                      table);
+        const QByteArray bwFile = iconFile(bw, button.bitsPerPixel);
+        art.files.append(
+            {"toolbar/img" + button.name + "Color.ico", iconFile(colour, button.bitsPerPixel)});
+        art.files.append({"toolbar/img" + button.name + "BW.ico", bwFile});
+        // The buttons' own pictures at start: the same drawing, its own file.
+        art.files.append({"toolbar/cmd" + button.name + ".ico", bwFile});
+    }
+}
+
+void addProgramIcon(Artwork &art, const SignPainter &signs)
+{
+    art.files.append({"app/scribalon.ico",
+                      iconFile(quantise(drawProgramIcon(signs, 32), classic16(), true), 4)});
+    for (int size : {48, 64, 128, 256}) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!drawProgramIcon(signs, size).save(&buffer, "PNG"))
+            throw std::runtime_error("cannot encode the program icon as PNG");
+        art.files.append({"app/scribalon-" + QString::number(size) + ".png", png});
+    }
+}
+
 } // namespace
 
 Artwork drawArtwork()
 {
     Artwork art;
-    addGlyphs(art);
+    const SignPainter signs;
+    addGlyphs(art, signs);
+    addToolbar(art, signs);
+    addProgramIcon(art, signs);
     art.files.append({"cursors/hand.cur", cursorFile(handCursor(), handHotSpot), false});
     return art;
 }

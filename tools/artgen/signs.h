@@ -20,6 +20,12 @@ public:
     // The same at a given pixel size, cut to its ink.
     QImage inkAt(char32_t sign, int pixelSize) const;
 
+    // The sign drawn smoothly for large artwork: its lines `weight` pixels
+    // thick in `line`, the parts they enclose in `fill` (or left clear), on
+    // a clear background, at the largest size whose ink fits `box`, cut to
+    // its ink.
+    QImage smooth(char32_t sign, QSize box, QColor line, QColor fill, qreal weight) const;
+
     static QString family() { return QStringLiteral("Aegyptus"); }
 };
 
