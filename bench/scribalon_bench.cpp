@@ -216,8 +216,8 @@ double timeToFirstWindow(const char *program)
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
     const char *pidName = "_NET_WM_PID";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(pidName)), pidName), nullptr);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        x, xcb_intern_atom(x, 0, uint16_t(strlen(pidName)), pidName), nullptr);
     const xcb_atom_t pidAtom = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(atom);
     free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); // the mask is set
@@ -328,8 +328,8 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]) == "--memory")
         return memoryMain();
 
-    std::printf("Scribalon benchmark (%s, Qt %s)\n",
-                qPrintable(QGuiApplication::platformName()), qVersion());
+    std::printf("Scribalon benchmark (%s, Qt %s)\n", qPrintable(QGuiApplication::platformName()),
+                qVersion());
     std::fflush(stdout);
 
     auto &w = Forms::Get<frmNote>();
