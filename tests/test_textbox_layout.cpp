@@ -1,0 +1,175 @@
+// The entry box's own line layout: wrapping at the box's width, an edit
+// laid out again only around it giving the same lines as laying out all of
+// it, caret movement by lines, and the key protocol on a long text.
+#include "platform/fonts.h"
+#include "platform/keys.h"
+#include "platform/textbox.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace platform;
+
+class TextBoxLayoutTest : public QObject
+{
+    Q_OBJECT
+    QWidget *host = nullptr;
+    TextBox *box = nullptr;
+
+    TextBox *makeBox(QWidget *parent)
+    {
+        auto *b = new TextBox(parent, QStringLiteral("txtEntry"));
+        b->setFont(designFont(QStringLiteral("Arial"), 11.25, true));
+        b->setGeometry(0, 0, 578, 75);
+        return b;
+    }
+    // The start of every line.
+    static QList<int> lineStarts(const TextBox *b)
+    {
+        QList<int> starts;
+        int line = -1;
+        for (int p = 0; p <= b->Text().size(); ++p) {
+            if (b->lineOfPosition(p) != line) {
+                line = b->lineOfPosition(p);
+                starts << p;
+            }
+        }
+        return starts;
+    }
+
+private slots:
+    void init()
+    {
+        host = new QWidget;
+        host->resize(600, 200);
+        box = makeBox(host);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+    }
+    void cleanup() { delete host; }
+
+    void wrapsAtSpacesWithinTheBoxWidth()
+    {
+        box->setText(
+            QString(QStringLiteral("the quick brown fox jumps over the lazy dog ")).repeated(5));
+        QVERIFY(box->lineCount() > 2);
+        for (int start : lineStarts(box).mid(1))
+            QCOMPARE(box->Text()[start - 1], QLatin1Char(' '));
+    }
+
+    void aWordLongerThanALineBreaksAnywhere()
+    {
+        box->setText(QString(200, QLatin1Char('m')));
+        QVERIFY(box->lineCount() >= 3);
+        const QList<int> starts = lineStarts(box);
+        QVERIFY(starts[1] > 10);
+        QCOMPARE(starts[2] - starts[1], starts[1]); // full lines of equal characters
+    }
+
+    void editsLayOutAsTheWholeTextWould()
+    {
+        // Random edits anywhere in a long text; after each, the lines are
+        // those of a box given the whole text at once.
+        TextBox *fresh = makeBox(host);
+        fresh->move(0, 100);
+        fresh->show();
+        const QString alphabet = QStringLiteral("abcdefghij klmnop qrstuvwxyz  0123456789.,");
+        QRandomGenerator rng(7);
+        QString start;
+        for (int i = 0; i < 3000; ++i)
+            start += alphabet[rng.bounded(int(alphabet.size()))];
+        box->setText(start);
+        for (int step = 0; step < 300; ++step) {
+            box->setSelStart(rng.bounded(int(box->Text().size()) + 1));
+            const int what = rng.bounded(10);
+            if (what < 6) {
+                const QChar c = alphabet[rng.bounded(int(alphabet.size()))];
+                QTest::keyClick(box, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A,
+                                Qt::NoModifier);
+            } else if (what < 8) {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(box, Qt::Key_Delete);
+            }
+            fresh->setText(box->Text());
+            QCOMPARE(lineStarts(box), lineStarts(fresh));
+        }
+    }
+
+    void homeEndUpAndDownMoveByLines()
+    {
+        box->setText(
+            QString(QStringLiteral("the quick brown fox jumps over the lazy dog ")).repeated(4));
+        const QList<int> starts = lineStarts(box);
+        QVERIFY(starts.size() >= 3);
+        box->setSelStart(starts[1] + 3);
+        QTest::keyClick(box, Qt::Key_Home);
+        QCOMPARE(box->SelStart(), starts[1]);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->SelStart(), starts[2] - 1); // before the space it wraps at
+        box->setSelStart(starts[1] + 3);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->lineOfPosition(box->SelStart()), 0);
+        QTest::keyClick(box, Qt::Key_Up); // no line above: stays
+        QCOMPARE(box->lineOfPosition(box->SelStart()), 0);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->SelStart(), starts[1] + 3); // back in its column
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(box->SelLength(), 1);
+        QTest::keyClick(box, Qt::Key_Left); // a selection collapses to its start
+        QCOMPARE(box->SelStart(), starts[1] + 3);
+        QCOMPARE(box->SelLength(), 0);
+    }
+
+    void keyProtocolOnALongText()
+    {
+        box->setText(QString(QStringLiteral("abc ")).repeated(25000));
+        QList<int> keyDowns, keyPresses;
+        int changes = 0;
+        box->KeyDown = [&](int &k, int) { keyDowns << k; };
+        box->KeyPress = [&](int &k) {
+            keyPresses << k;
+            if (k == '!')
+                k = 0;
+        };
+        box->Change = [&] { ++changes; };
+        box->setSelStart(50000);
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(box->Text().size(), 100001);
+        QCOMPARE(box->Text()[50000], QLatin1Char('x'));
+        QCOMPARE(box->SelStart(), 50001);
+        QCOMPARE(changes, 1);
+        QTest::keyClick(box, Qt::Key_Exclam, Qt::ShiftModifier); // withheld
+        QCOMPARE(box->Text().size(), 100001);
+        QCOMPARE(changes, 1);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->Text().size(), 100000);
+        QCOMPARE(changes, 2);
+        QCOMPARE(keyDowns.first(), int('X'));
+        QVERIFY(keyDowns.contains(VK_BACK));
+        QCOMPARE(keyPresses.last(), VK_BACK);
+        // The caret's line is in view.
+        const QRect caret = box->caretRect();
+        QVERIFY(box->viewport()->rect().contains(caret.topLeft()));
+    }
+
+    void mouseSelectsButMiddleClickPastesNothing()
+    {
+        box->setText(QStringLiteral("hello world"));
+        int changes = 0;
+        box->Change = [&] { ++changes; };
+        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(5, 10));
+        QTest::mouseMove(box->viewport(), QPoint(200, 10));
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(box->SelStart(), 0);
+        QCOMPARE(box->SelLength(), 11);
+        QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, QPoint(20, 10));
+        QCOMPARE(box->Text(), QStringLiteral("hello world"));
+        QCOMPARE(changes, 0);
+        QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
+        QVERIFY(!box->acceptDrops());
+    }
+};
+
+QTEST_MAIN(TextBoxLayoutTest)
+#include "test_textbox_layout.moc"
