@@ -4,6 +4,8 @@
 #include "keys.h"
 #include "twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -84,8 +86,91 @@ QString normalisedBreaks(QString text)
 
 } // namespace
 
+// What assistive technology reads of the box: its text, caret and
+// selection, as of a plain text editor.
+class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit TextBoxAccessible(TextBox *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    static QAccessibleInterface *create(const QString &, QObject *object)
+    {
+        auto *box = dynamic_cast<TextBox *>(object);
+        return box ? new TextBoxAccessible(box) : nullptr;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? box()->Text() : QAccessibleWidget::text(t);
+    }
+
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && box()->SelLength()) {
+            *start = box()->SelStart();
+            *end = box()->SelStart() + box()->SelLength();
+        }
+    }
+    int selectionCount() const override { return box()->SelLength() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            box()->setSelStart(box()->SelStart());
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index != 0)
+            return;
+        box()->setSelStart(start);
+        box()->setSelLength(end - start);
+    }
+    int cursorPosition() const override { return box()->m_caret; }
+    void setCursorPosition(int position) override { box()->setSelStart(position); }
+    QString text(int start, int end) const override
+    {
+        return box()->Text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(box()->Text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = box()->characterRect(offset);
+        return QRect(box()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return box()->positionAt(box()->viewport()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { box()->setSelStart(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+private:
+    TextBox *box() const { return static_cast<TextBox *>(widget()); }
+};
+
 TextBox::TextBox(QWidget *parent, const QString &name) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(&TextBoxAccessible::create), true);
+    Q_UNUSED(accessible);
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -166,7 +251,12 @@ bool TextBox::replace(int from, int to, const QString &text)
     if (from == to && text.isEmpty())
         return false;
     const QString added = normalisedBreaks(text);
+    const QString removed = QAccessible::isActive() ? m_text.mid(from, to - from) : QString();
     m_text.replace(from, to - from, added);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, from, removed, added);
+        QAccessible::updateAccessibility(&event);
+    }
     relayout(from, to - from, int(added.size()));
     m_caret = m_anchor = from + int(added.size());
     m_column = -1;
@@ -195,6 +285,10 @@ void TextBox::caretMoved()
     restartBlink();
     viewport()->update();
     updateMicroFocus();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, m_caret);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // ---- keys -----------------------------------------------------------------
@@ -690,22 +784,39 @@ int TextBox::positionAtX(int line, qreal x) const
 
 int TextBox::positionAt(QPoint point) const
 {
-    const int line = std::clamp(verticalScrollBar()->value() +
-                                    int(std::floor(qreal(point.y() - Margin) / lineHeight())),
-                                0, lineCount() - 1);
-    return positionAtX(line, point.x() - Margin);
+    const int line = int(std::floor((point.y() + scrollOffset() - Margin) / lineHeight()));
+    return positionAtX(std::clamp(line, 0, lineCount() - 1), point.x() - Margin);
+}
+
+// The scroll bar counts lines, as a plain text editor's does: at its value v
+// line v is at the top, and the margin above the first line is shown only
+// while that line is.
+qreal TextBox::scrollOffset() const
+{
+    const int top = verticalScrollBar()->value();
+    return top == 0 ? 0 : Margin + top * lineHeight();
+}
+
+qreal TextBox::lineTop(int line) const
+{
+    return Margin + line * lineHeight() - scrollOffset();
 }
 
 int TextBox::visibleLines() const
 {
-    return std::max(1, (viewport()->height() - Margin) / lineHeight());
+    return std::max(1, int((viewport()->height() - Margin) / lineHeight()));
 }
 
 void TextBox::updateScrollRange()
 {
+    // Scrolled to the end, the last line stands clear of the bottom margin.
+    const qreal height = lineCount() * lineHeight() + 2 * Margin;
+    const qreal shown = viewport()->height() - Margin - 1;
+    const int hidden =
+        height > shown ? std::min(lineCount(), int(std::ceil((height - shown) / lineHeight()))) : 0;
     QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(visibleLines());
-    bar->setRange(0, std::max(0, lineCount() - visibleLines()));
+    bar->setPageStep(std::max(1, lineCount() - hidden));
+    bar->setRange(0, hidden);
 }
 
 void TextBox::ensureCaretVisible()
@@ -714,16 +825,26 @@ void TextBox::ensureCaretVisible()
     QScrollBar *bar = verticalScrollBar();
     if (line < bar->value())
         bar->setValue(line);
-    else if (line >= bar->value() + visibleLines())
+    else if (lineTop(line) + lineHeight() > viewport()->height())
         bar->setValue(line - visibleLines() + 1);
 }
 
 QRect TextBox::caretRect() const
 {
-    const int line = lineOfPosition(m_caret);
-    const int y = Margin + (line - verticalScrollBar()->value()) * lineHeight();
-    const int x = Margin + int(std::lround(xOf(line, m_caret)));
-    return QRect(x, y, 1, lineHeight());
+    const QRect at = characterRect(m_caret);
+    return QRect(at.x(), at.y(), 1, at.height());
+}
+
+QRect TextBox::characterRect(int position) const
+{
+    position = std::clamp(position, 0, int(m_text.size()));
+    const int line = lineOfPosition(position);
+    const qreal x = xOf(line, position);
+    const qreal w = position < m_text.size() ? advance(position, x) : 0;
+    const int left = Margin + int(std::lround(x));
+    const int top = int(std::lround(lineTop(line)));
+    return QRect(left, top, std::max(1, Margin + int(std::lround(x + w)) - left),
+                 int(std::lround(lineTop(line + 1))) - top);
 }
 
 // ---- painting -------------------------------------------------------------
@@ -737,7 +858,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     const int selFrom = SelStart(), selTo = SelStart() + SelLength();
     const QRect area = event->rect();
     for (int line = first; line < lineCount(); ++line) {
-        const int top = Margin + (line - first) * lineHeight();
+        const qreal top = lineTop(line);
         if (top > area.bottom())
             break;
         if (top + lineHeight() <= area.top())
@@ -779,8 +900,10 @@ void TextBox::applyFont()
 {
     m_drawFont = font();
     const QFontMetricsF metrics(m_drawFont);
-    m_ascent = int(std::ceil(metrics.ascent()));
-    m_lineHeight = std::max(1, int(std::ceil(metrics.ascent() + metrics.descent())));
+    // Lines follow one another at the font's line spacing rounded up, as in
+    // a plain text editor.
+    m_ascent = metrics.ascent();
+    m_lineHeight = std::max(qreal(1), std::ceil(metrics.lineSpacing()));
     m_latinAdvance.fill(-1);
     m_otherAdvance.clear();
     m_kerning.clear();

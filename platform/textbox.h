@@ -29,6 +29,8 @@ namespace platform
 
 class TextBox : public QAbstractScrollArea
 {
+    friend class TextBoxAccessible;
+
 public:
     TextBox(QWidget *parent, const QString &name);
     ~TextBox() override;
@@ -56,8 +58,12 @@ public:
     // width, and the line a position stands on.
     int lineCount() const { return int(m_lineStarts.size()); }
     int lineOfPosition(int position) const;
-    // Where the caret stands, in viewport coordinates.
+    // Where the caret stands, and where the character at a position
+    // stands, in viewport coordinates.
     QRect caretRect() const;
+    QRect characterRect(int position) const;
+    // The position nearest to a point of the viewport.
+    int positionAt(QPoint viewportPoint) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
@@ -112,13 +118,15 @@ private:
     void layoutAll();
     void relayout(int from, int removed, int added);
     int wrapWidth() const;
-    int lineHeight() const { return m_lineHeight; }
+    qreal lineHeight() const { return m_lineHeight; }
+    // The top of a line in the viewport.
+    qreal lineTop(int line) const;
+    qreal scrollOffset() const;
     int lineStart(int line) const { return m_lineStarts[size_t(line)]; }
     // The end of a line's characters, its line break included.
     int lineLimit(int line) const;
     qreal xOf(int line, int position) const;
     int positionAtX(int line, qreal x) const;
-    int positionAt(QPoint viewportPoint) const;
     int visibleLines() const;
     void updateScrollRange();
     void ensureCaretVisible();
@@ -129,8 +137,8 @@ private:
     int m_caret = 0;
     int m_anchor = 0;
     qreal m_column = -1; // the x that Up and Down keep, -1 when not moving vertically
-    int m_lineHeight = 1;
-    int m_ascent = 0;
+    qreal m_lineHeight = 1;
+    qreal m_ascent = 0;
     int m_layoutWidth = -1;
     QFont m_drawFont;
     mutable std::array<qreal, 256> m_latinAdvance;

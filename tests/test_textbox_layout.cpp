@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "platform/textbox.h"
 
+#include <QAccessible>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -168,6 +169,28 @@ private slots:
         QCOMPARE(changes, 0);
         QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
         QVERIFY(!box->acceptDrops());
+    }
+
+    void assistiveTechnologyReadsTextCaretAndSelection()
+    {
+        box->setAccessibleName(QStringLiteral("Entry"));
+        box->setText(QStringLiteral("hello world"));
+        box->setSelStart(6);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Entry"));
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 11);
+        QCOMPARE(text->text(0, 5), QStringLiteral("hello"));
+        QCOMPARE(text->cursorPosition(), 6);
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral("world"));
+        text->setSelection(0, 0, 5);
+        QCOMPARE(box->SelStart(), 0);
+        QCOMPARE(box->SelLength(), 5);
     }
 };
 
