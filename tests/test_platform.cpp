@@ -12,7 +12,8 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 class Probe : public Form
 {
 public:
