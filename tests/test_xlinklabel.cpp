@@ -1026,6 +1026,22 @@ private slots:
         QCOMPARE(m_host->instanceNames(), QStringList{"lnkHome"});
     }
 
+    void bagKeepsNothingEqualToItsDefault()
+    {
+        PropertyBag bag;
+        bag.writeProperty("Caption", "Home", "URL Label");
+        bag.writeProperty("Enabled", false, true);
+        QCOMPARE(bag.keys(), (QStringList{"Caption", "Enabled"}));
+        // Written again with its default, a key goes away.
+        bag.writeProperty("Caption", "URL Label", "URL Label");
+        QCOMPARE(bag.keys(), QStringList{"Enabled"});
+        QCOMPARE(bag.readProperty("Caption", "fallback"), QVariant("fallback"));
+        QCOMPARE(bag.readProperty("Enabled", true), QVariant(false));
+        // No default: always kept.
+        bag.writeProperty("Font", QVariant::fromValue(QFont()));
+        QVERIFY(bag.contains("Font"));
+    }
+
     void unclosedFontBlockEndsAtNextInstance()
     {
         QString error;
