@@ -27,7 +27,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -48,7 +47,8 @@ QString builtHelpFile()
     return qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/ScribaHelp.HLP");
 }
 
-// What the editor's Help button does, with the program standing in appDir.
+// What the editor's Help button does, for the program folder that
+// platform::appPath() gives.
 HelpOutcome pressHelpButton(qint16 command = CommonDialog::HELP_FINDER)
 {
     CommonDialog CommonDialog1;
@@ -377,6 +377,8 @@ void TestHelp::collectionSetsUpTheViewerWindow()
     QCOMPARE(engine.customValue("HideFilterFunctionality").toBool(), true);
     QCOMPARE(engine.customValue("EnableDocumentationManager").toBool(), false);
     QVERIFY(engine.customValue("CreationTime").toUInt() > 0);
+    QVERIFY(!engine.customValue("MainWindowGeometry").toByteArray().isEmpty());
+    QVERIFY(!engine.customValue("MainWindow").toByteArray().isEmpty());
 
     // The program icon when the artwork provides it, else none at all.
     QFile icon(":/app/scribalon.ico");
@@ -756,8 +758,10 @@ void TestHelp::viewerWindowOpensOnTheContents()
     if (QGuiApplication::platformName() != "xcb")
         QSKIP("needs an X server");
     // The real program folder, the real viewer; only its pid is kept.
-    qunsetenv("SCRIBALON_APP_PATH");
-    qputenv("SCRIBALON_APP_PATH", qgetenv("SCRIBALON_BIN_DIR"));
+    const QDir programFolder(qEnvironmentVariable("SCRIBALON_BIN_DIR"));
+    const QStringList programFiles =
+        programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("SCRIBALON_APP_PATH", programFolder.path().toLocal8Bit());
     platform::ProcessStarter real = platform::setHelpViewerStarter({});
     qint64 pid = 0;
     platform::setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
@@ -769,6 +773,7 @@ void TestHelp::viewerWindowOpensOnTheContents()
     qunsetenv("SCRIBALON_APP_PATH");
     QCOMPARE(outcome, HelpOutcome::Opened);
     QVERIFY(pid > 0);
+    QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programFiles);
     auto stopViewer = qScopeGuard([pid] {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         QDeadlineTimer deadline(10000);
