@@ -63,6 +63,9 @@ installed=1
 
 [ "$(readlink /usr/bin/scribalon)" = ../lib/scribalon/scribalon ] || fail "/usr/bin/scribalon link"
 [ -s /usr/lib/scribalon/ScribaHelp.HLP ] || fail "no help file beside the program"
+for size in 32 48 64 128 256; do
+    [ -s "/usr/share/icons/hicolor/${size}x$size/apps/scribalon.png" ] || fail "no $size px icon"
+done
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/scribalon.desktop)
 [ -n "$command" ] || fail "no Exec line in the desktop entry"
 
