@@ -7,6 +7,13 @@
 #include "support/modal.h"
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -20,12 +27,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <csignal>
+#include <memory>
 
 using platform::CommonDialog;
 using platform::HelpOutcome;
@@ -40,7 +47,8 @@ QString builtHelpFile()
     return qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/ScribaHelp.HLP");
 }
 
-// What the editor's Help button does, with the program standing in appDir.
+// What the editor's Help button does, for the program folder that
+// platform::appPath() gives.
 HelpOutcome pressHelpButton(qint16 command = CommonDialog::HELP_FINDER)
 {
     CommonDialog CommonDialog1;
@@ -156,7 +164,117 @@ protected:
     void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
 };
 
+// The accessibility tree of another program, read over AT-SPI: how a screen
+// reader sees the viewer's window.
+struct AccessibleRef {
+    QString service;
+    QDBusObjectPath path;
+};
+QDBusArgument &operator<<(QDBusArgument &arg, const AccessibleRef &ref)
+{
+    arg.beginStructure();
+    arg << ref.service << ref.path;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument &operator>>(const QDBusArgument &arg, AccessibleRef &ref)
+{
+    arg.beginStructure();
+    arg >> ref.service >> ref.path;
+    arg.endStructure();
+    return arg;
+}
+
+struct AccessibleNode {
+    QString role;
+    QString name;
+    QList<AccessibleNode> children;
+};
+
+class AccessibilityBus
+{
+public:
+    AccessibilityBus()
+    {
+        qDBusRegisterMetaType<AccessibleRef>();
+        qDBusRegisterMetaType<QList<AccessibleRef>>();
+        const QDBusReply<QString> address =
+            QDBusInterface("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus").call("GetAddress");
+        if (address.isValid())
+            m_bus = std::make_unique<QDBusConnection>(
+                QDBusConnection::connectToBus(address.value(), "test_help_a11y"));
+    }
+    ~AccessibilityBus()
+    {
+        m_bus.reset();
+        QDBusConnection::disconnectFromBus("test_help_a11y");
+    }
+    bool isConnected() const { return m_bus && m_bus->isConnected(); }
+
+    // The bus name under which the process pid publishes its window.
+    QString serviceOf(qint64 pid) const
+    {
+        QDBusConnectionInterface *names = m_bus->interface();
+        for (const QString &name : names->registeredServiceNames().value()) {
+            if (name.startsWith(':') && names->servicePid(name).value() == pid)
+                return name;
+        }
+        return {};
+    }
+
+    AccessibleNode tree(const QString &service) const
+    {
+        return node(service, QDBusObjectPath("/org/a11y/atspi/accessible/root"), 0);
+    }
+
+private:
+    AccessibleNode node(const QString &service, const QDBusObjectPath &path, int depth) const
+    {
+        QDBusInterface object(service, path.path(), "org.a11y.atspi.Accessible", *m_bus);
+        AccessibleNode n;
+        n.role = QDBusReply<QString>(object.call("GetRoleName")).value();
+        n.name = object.property("Name").toString();
+        // Menus hold nothing a page or its contents would show.
+        if (depth > 12 || n.role == "menu bar" || n.role == "popup menu")
+            return n;
+        const QDBusReply<QList<AccessibleRef>> children = object.call("GetChildren");
+        for (const AccessibleRef &child : children.value())
+            n.children << node(child.service, child.path, depth + 1);
+        return n;
+    }
+    std::unique_ptr<QDBusConnection> m_bus;
+};
+
+// The names of the nodes of the given role below the first node of role
+// within, named withinName.
+QStringList namesIn(const AccessibleNode &root, const QString &within, const QString &withinName,
+                    const QString &role)
+{
+    std::function<const AccessibleNode *(const AccessibleNode &)> find =
+        [&](const AccessibleNode &n) -> const AccessibleNode * {
+        if (n.role == within && n.name == withinName)
+            return &n;
+        for (const AccessibleNode &c : n.children) {
+            if (const AccessibleNode *found = find(c))
+                return found;
+        }
+        return nullptr;
+    };
+    QStringList names;
+    std::function<void(const AccessibleNode &)> collect = [&](const AccessibleNode &n) {
+        if (n.role == role && !n.name.isEmpty())
+            names << n.name;
+        for (const AccessibleNode &c : n.children)
+            collect(c);
+    };
+    if (const AccessibleNode *area = find(root))
+        collect(*area);
+    return names;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(AccessibleRef)
 
 class TestHelp : public QObject
 {
@@ -259,6 +377,8 @@ void TestHelp::collectionSetsUpTheViewerWindow()
     QCOMPARE(engine.customValue("HideFilterFunctionality").toBool(), true);
     QCOMPARE(engine.customValue("EnableDocumentationManager").toBool(), false);
     QVERIFY(engine.customValue("CreationTime").toUInt() > 0);
+    QVERIFY(!engine.customValue("MainWindowGeometry").toByteArray().isEmpty());
+    QVERIFY(!engine.customValue("MainWindow").toByteArray().isEmpty());
 
     // The program icon when the artwork provides it, else none at all.
     QFile icon(":/app/scribalon.ico");
@@ -638,8 +758,10 @@ void TestHelp::viewerWindowOpensOnTheContents()
     if (QGuiApplication::platformName() != "xcb")
         QSKIP("needs an X server");
     // The real program folder, the real viewer; only its pid is kept.
-    qunsetenv("SCRIBALON_APP_PATH");
-    qputenv("SCRIBALON_APP_PATH", qgetenv("SCRIBALON_BIN_DIR"));
+    const QDir programFolder(qEnvironmentVariable("SCRIBALON_BIN_DIR"));
+    const QStringList programFiles =
+        programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("SCRIBALON_APP_PATH", programFolder.path().toLocal8Bit());
     platform::ProcessStarter real = platform::setHelpViewerStarter({});
     qint64 pid = 0;
     platform::setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
@@ -651,6 +773,7 @@ void TestHelp::viewerWindowOpensOnTheContents()
     qunsetenv("SCRIBALON_APP_PATH");
     QCOMPARE(outcome, HelpOutcome::Opened);
     QVERIFY(pid > 0);
+    QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programFiles);
     auto stopViewer = qScopeGuard([pid] {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         QDeadlineTimer deadline(10000);
@@ -664,9 +787,27 @@ void TestHelp::viewerWindowOpensOnTheContents()
                                                         "--name", "Scribalon Help"}))
                                   .isEmpty(),
                              20000);
-    const QString title = run("xdotool", {"getwindowname", window.section('\n', 0, 0)});
-    qInfo() << "viewer window:" << title;
-    QVERIFY2(title.contains("Scribalon Help"), qPrintable(title));
+    QCOMPARE(run("xdotool", {"getwindowname", window.section('\n', 0, 0)}),
+             QStringLiteral("Scribalon Help"));
+
+    // As a screen reader sees it: the Contents pane lists the topics and
+    // the start page is open.
+    AccessibilityBus a11y;
+    QVERIFY2(a11y.isConnected(), "no accessibility bus in this session");
+    QString service;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(service = a11y.serviceOf(pid)).isEmpty(),
+                              "the viewer is not on the accessibility bus: is "
+                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 set?",
+                              20000);
+    const QStringList topics = {"Welcome to Scribalon", "The start screen",
+                                "Writing in hieroglyphs", "The toolbar"};
+    AccessibleNode tree;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        namesIn(tree = a11y.tree(service), "frame", "Contents", "tree item") == topics, 20000);
+    QCOMPARE(namesIn(tree, "page tab list", "Contents", "page tab"),
+             QStringList({"Contents", "Index", "Bookmarks", "Search"}));
+    QCOMPARE(namesIn(tree, "page tab list", "Welcome to Scribalon", "page tab"),
+             QStringList{"Welcome to Scribalon"});
 }
 
 QTEST_MAIN(TestHelp)
