@@ -4,6 +4,7 @@
 #include "platform/clipboard.h"
 #include "platform/printers.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
@@ -107,6 +108,22 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != w->RchTxt);
         }
+    }
+
+    void controlsHaveAccessibleNames()
+    {
+        auto name = [](QWidget *c) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(name(w), QStringLiteral("Scribalon"));
+        QCOMPARE(name(w->txtEntry), QStringLiteral("Entry"));
+        QCOMPARE(name(w->RchTxt), QStringLiteral("Glyph document"));
+        QCOMPARE(name(w->cmdNew), QStringLiteral("New"));
+        QCOMPARE(name(w->cmdExit), QStringLiteral("Exit"));
+        QCOMPARE(name(w->imgT[0]), QStringLiteral("A - Vulture"));
+        QCOMPARE(name(w->imgT[25]), QStringLiteral("Z - bolt of a door"));
+        QCOMPARE(QGuiApplication::applicationDisplayName().isEmpty(), false);
     }
 
     void holdersAreNeverSeen()
