@@ -351,6 +351,9 @@ void RichTextBox::SelPrint(std::int32_t hDC)
     if (!device || !painter.begin(device))
         throw PrintError{482, QStringLiteral("Printer error")};
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Otherwise the PDF engine stores many-coloured pictures as JPEG, which
+    // smears the glyphs' one-pixel lines.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     // Pictures keep their screen size: a pixel of the screen's 96 dpi.
     const double cell = CellSize * device->logicalDpiX() / 96.0;
     const int per = std::max(1, int(device->width() / cell));
