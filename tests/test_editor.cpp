@@ -2,6 +2,8 @@
 // the real clipboard, the boxes staying in step, and hover highlighting.
 #include "editor/frmNote.h"
 #include "platform/clipboard.h"
+#include "platform/helpkey.h"
+#include "platform/helpviewer.h"
 #include "platform/printers.h"
 
 #include <QAccessible>
@@ -458,6 +460,41 @@ private slots:
             if (w->txtEntry->Text().size() > 300)
                 QTest::mouseClick(w->cmdNew, Qt::LeftButton);
         }
+    }
+
+    // ---- Help ----
+
+    void helpOpensTheProgramsHelpFileAndReturnsTheFocus_data()
+    {
+        QTest::addColumn<bool>("f1");
+        QTest::newRow("Help button") << false;
+        QTest::newRow("F1 in the entry box") << true;
+    }
+    void helpOpensTheProgramsHelpFileAndReturnsTheFocus()
+    {
+        QFETCH(bool, f1);
+        // The program's folder is where the build puts it with its help file.
+        qputenv("SCRIBALON_APP_PATH", qgetenv("SCRIBALON_BIN_DIR"));
+        QStringList started;
+        ProcessStarter previous =
+            setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
+                started << program << arguments;
+                return qint64(0); // as if no viewer could be started
+            });
+        if (f1) {
+            installHelpKey([this] { w->showHelpFile(); });
+            QTest::keyClick(w->txtEntry, Qt::Key_F1);
+            installHelpKey({});
+        } else {
+            QTest::mouseClick(w->cmdHelp, Qt::LeftButton);
+        }
+        setHelpViewerStarter(previous);
+        qunsetenv("SCRIBALON_APP_PATH");
+        QVERIFY2(!started.isEmpty(), "the help viewer was not started");
+        QVERIFY(started.first().endsWith(QLatin1String("/assistant")));
+        QVERIFY(started.contains(QStringLiteral("-collectionFile")));
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
     }
 
     // ---- Hover highlighting ----
