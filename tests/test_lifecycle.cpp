@@ -244,16 +244,18 @@ private slots:
     void realProgramEnds_data()
     {
         QTest::addColumn<bool>("afterEditor");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Exit at start-up") << false << false;
-        QTest::newRow("Esc at start-up") << false << true;
-        QTest::newRow("Exit after the editor") << true << false;
-        QTest::newRow("Esc after the editor") << true << true;
+        QTest::addColumn<QString>("how");
+        for (bool after : {false, true}) {
+            const char *when = after ? "after the editor" : "at start-up";
+            QTest::addRow("Exit %s", when) << after << "exit";
+            QTest::addRow("Esc %s", when) << after << "esc";
+            QTest::addRow("close box %s", when) << after << "close";
+        }
     }
     void realProgramEnds()
     {
         QFETCH(bool, afterEditor);
-        QFETCH(bool, escape);
+        QFETCH(QString, how);
         if (run(QStringLiteral("which"), {"xdotool"}).isEmpty())
             QSKIP("xdotool is not installed");
         // This process's own start screen stays out of the way.
@@ -274,8 +276,10 @@ private slots:
             QVERIFY(!start.isEmpty());
             QCOMPARE(windowPosition(start), before);
         }
-        if (escape)
+        if (how == QLatin1String("esc"))
             pressKey(start, QStringLiteral("Escape"));
+        else if (how == QLatin1String("close"))
+            run(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_close"), {start});
         else
             clickAt(start, splashExit);
         QVERIFY(program.waitForFinished(10000));
