@@ -1,0 +1,208 @@
+#include "artwork.h"
+
+#include "appicon.h"
+#include "cursor.h"
+#include "glyphs.h"
+#include "palettes.h"
+#include "toolbar.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace artgen
+{
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw std::runtime_error("cannot create the folder of " + path.toStdString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+}
+
+QByteArray qrc(const Artwork &art)
+{
+    QByteArray out = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const ArtFile &f : art.files)
+        if (f.compiledIn)
+            out += "    <file>" + f.path.toUtf8() + "</file>\n";
+    out += "</qresource>\n</RCC>\n";
+    return out;
+}
+
+QImage decode(const ArtFile &f)
+{
+    QBuffer buffer;
+    buffer.setData(f.bytes);
+    QImageReader reader(&buffer, QFileInfo(f.path).suffix().toLatin1());
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error("Qt cannot read back " + f.path.toStdString() + ": " +
+                                 reader.errorString().toStdString());
+    return image;
+}
+
+// Palette form of a drawing that must keep every colour exactly.
+IndexedImage exactly(const QImage &drawing, const QList<QRgb> &table, bool withMask,
+                     const QString &what)
+{
+    IndexedImage out = quantise(drawing, table, withMask);
+    const QImage back = out.toImage();
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x) {
+            const QRgb want = drawing.pixel(x, y);
+            if (qAlpha(want) >= 128 && back.pixel(x, y) != (want | 0xff000000u))
+                throw std::runtime_error(what.toStdString() + " uses a colour outside its table");
+        }
+    return out;
+}
+
+QByteArray glyphFile(const GlyphDesign &design, const QImage &drawing)
+{
+    switch (design.storage) {
+    case GlyphStorage::Rle4:
+        return bitmapRle4(exactly(drawing, classic16(), false, design.holder));
+    case GlyphStorage::Core8:
+        return bitmapCore8(exactly(drawing, palette256(), false, design.holder));
+    case GlyphStorage::Rgb24:
+        return bitmap24(drawing);
+    }
+    throw std::logic_error("unknown glyph storage");
+}
+
+// The palette shows the glyph with its white background see-through.
+QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
+{
+    QImage icon = drawing.convertToFormat(QImage::Format_ARGB32);
+    const std::vector<bool> background = backgroundMask(drawing);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (background[std::size_t(y * icon.width() + x)])
+                icon.setPixel(x, y, 0);
+    QList<QRgb> table = classic16();
+    if (design.holder == "imgZ") {
+        // The bolt's two shades take the places of two colours it does not use.
+        table[Fuchsia] = boltShades().at(0);
+        table[Aqua] = boltShades().at(1);
+    }
+    return iconFile(exactly(icon, table, true, "imgT" + QString(design.letter)), 4);
+}
+
+void addGlyphs(Artwork &art, const SignPainter &signs)
+{
+    for (const GlyphDesign &design : glyphDesigns()) {
+        const QImage drawing = drawGlyph(signs, design);
+        art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
+        if (!design.letter.isNull())
+            art.files.append(
+                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, drawing)});
+    }
+}
+
+// Re-indexes a picture into a larger table that holds all its colours.
+IndexedImage intoTable(const IndexedImage &image, const QList<QRgb> &table)
+{
+    IndexedImage out(image.width, image.height, table);
+    out.clear = image.clear;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!image.isClear(x, y))
+                out.set(x, y, std::uint8_t(table.indexOf(image.table.at(image.index(x, y)))));
+    return out;
+}
+
+void addToolbar(Artwork &art, const SignPainter &signs)
+{
+    for (const ToolbarButton &button : toolbarButtons()) {
+        const QList<QRgb> &table = button.bitsPerPixel == 8 ? palette256() : classic16();
+        const IndexedImage colour =
+            quantise(drawToolbarPicture(signs, button.name, Look::Colour), table, true);
+        const IndexedImage bw =
+            intoTable(quantise(drawToolbarPicture(signs, button.name, Look::BlackAndWhite),
+                               greysOf(table), true),
+                      table);
+        const QByteArray bwFile = iconFile(bw, button.bitsPerPixel);
+        art.files.append(
+            {"toolbar/img" + button.name + "Color.ico", iconFile(colour, button.bitsPerPixel)});
+        art.files.append({"toolbar/img" + button.name + "BW.ico", bwFile});
+        // The buttons' own pictures at start: the same drawing, its own file.
+        art.files.append({"toolbar/cmd" + button.name + ".ico", bwFile});
+    }
+}
+
+void addProgramIcon(Artwork &art, const SignPainter &signs)
+{
+    art.files.append({"app/scribalon.ico",
+                      iconFile(quantise(drawProgramIcon(signs, 32), classic16(), true), 4)});
+    for (int size : {48, 64, 128, 256}) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!drawProgramIcon(signs, size).save(&buffer, "PNG"))
+            throw std::runtime_error("cannot encode the program icon as PNG");
+        art.files.append({"app/scribalon-" + QString::number(size) + ".png", png});
+    }
+}
+
+} // namespace
+
+Artwork drawArtwork()
+{
+    Artwork art;
+    const SignPainter signs;
+    addGlyphs(art, signs);
+    addToolbar(art, signs);
+    addProgramIcon(art, signs);
+    art.files.append({"cursors/hand.cur", cursorFile(handCursor(), handHotSpot), false});
+    return art;
+}
+
+void writeArtwork(const Artwork &art, const QString &folder)
+{
+    for (const ArtFile &f : art.files) {
+        decode(f); // never commit a file that Qt cannot read
+        writeFile(folder + '/' + f.path, f.bytes);
+    }
+    writeFile(folder + "/resources.qrc", qrc(art));
+}
+
+void writeContactSheet(const Artwork &art, const QString &file)
+{
+    constexpr int scale = 4;
+    constexpr int cell = 32 * scale + 16;
+    constexpr int label = 14;
+    constexpr int columns = 10;
+    QList<std::pair<QString, QImage>> pictures;
+    for (const ArtFile &f : art.files) {
+        const QImage image = decode(f);
+        const int factor = std::max(1, scale * 32 / std::max(image.width(), image.height()));
+        pictures.append(
+            {QFileInfo(f.path).completeBaseName(),
+             image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)});
+    }
+    const int rows = int((pictures.size() + columns - 1) / columns);
+    QImage sheet(columns * cell, rows * (cell + label), QImage::Format_RGB32);
+    sheet.fill(qRgb(150, 170, 170)); // not white, so see-through parts show
+    QPainter p(&sheet);
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QPoint at((i % columns) * cell + 8, (i / columns) * (cell + label) + 8);
+        const QImage &image = pictures[i].second;
+        p.drawImage(QRect(at, QSize(32 * scale, 32 * scale)), image);
+        p.drawText(QRect(at.x(), at.y() + 32 * scale, cell, label + 4), Qt::AlignLeft,
+                   pictures[i].first);
+    }
+    p.end();
+    if (!sheet.save(file, "PNG"))
+        throw std::runtime_error("cannot write the contact sheet " + file.toStdString());
+}
+
+} // namespace artgen

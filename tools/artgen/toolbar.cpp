@@ -1,0 +1,188 @@
+#include "toolbar.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <stdexcept>
+
+namespace artgen
+{
+
+namespace
+{
+
+constexpr int canvas = 128;               // drawn at four times the icon size
+constexpr char32_t bird = 0x1313F;        // G1
+constexpr char32_t walkingLegs = 0x130BB; // D54
+
+// Colours of one look. The black-and-white look uses black and greys only.
+struct Inks {
+    QColor line;
+    QColor main;
+    QColor second;
+    QColor light; // a highlight on the main colour
+};
+
+Inks inksFor(const QString &button, Look look)
+{
+    const bool colour = look == Look::Colour;
+    const QColor black(0, 0, 0);
+    if (button == "New")
+        return colour
+                   ? Inks{QColor(0, 0, 102), QColor(0, 51, 204), QColor(255, 204, 0),
+                          QColor(102, 153, 255)}
+                   : Inks{black, QColor(85, 85, 85), QColor(204, 204, 204), QColor(153, 153, 153)};
+    if (button == "Print")
+        return colour ? Inks{QColor(0, 51, 51), QColor(0, 128, 128), {}, QColor(0, 204, 204)}
+                      : Inks{black, QColor(102, 102, 102), {}, QColor(170, 170, 170)};
+    if (button == "Help")
+        return colour ? Inks{QColor(102, 51, 0), QColor(255, 204, 0), {}, QColor(255, 255, 153)}
+                      : Inks{black, QColor(170, 170, 170), {}, QColor(221, 221, 221)};
+    if (button == "About")
+        return colour ? Inks{QColor(0, 0, 102), QColor(0, 102, 255), {}, QColor(102, 204, 255)}
+                      : Inks{black, QColor(102, 102, 102), {}, QColor(187, 187, 187)};
+    if (button == "Exit")
+        return colour ? Inks{black, QColor(255, 0, 0), QColor(255, 255, 0), {}}
+                      : Inks{black, QColor(128, 128, 128), QColor(192, 192, 192), {}};
+    throw std::invalid_argument("no toolbar button " + button.toStdString());
+}
+
+// A thick line with a dark edge: the edge first, the colour over it.
+void edgedStroke(QPainter &p, const QPainterPath &path, const Inks &inks, qreal width,
+                 QColor colour)
+{
+    p.strokePath(path, QPen(inks.line, width + 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void edgedShape(QPainter &p, const QPainterPath &path, const Inks &inks, QColor colour)
+{
+    p.setPen(QPen(inks.line, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawPath(path);
+}
+
+QPainterPath rect(qreal x, qreal y, qreal w, qreal h, qreal radius = 3)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), radius, radius);
+    return path;
+}
+
+void drawSign(QPainter &p, const SignPainter &signs, char32_t sign, QRectF box, const Inks &inks,
+              QColor fill)
+{
+    const QImage image = signs.smooth(sign, box.size().toSize(), inks.line, fill, 4);
+    const QPointF at = box.center() - QPointF(image.width(), image.height()) / 2;
+    p.drawImage(QPointF(qRound(at.x()), box.bottom() - image.height()), image);
+}
+
+// A standing bird inside a square frame, the frame's upper right corner
+// marked off by a small angle.
+void drawNew(QPainter &p, const SignPainter &signs, const Inks &inks)
+{
+    QPainterPath frame;
+    frame.addRect(QRectF(12, 12, 104, 104));
+    edgedStroke(p, frame, inks, 9, inks.main);
+    QPainterPath angle;
+    angle.moveTo(86, 12);
+    angle.lineTo(86, 42);
+    angle.lineTo(116, 42);
+    edgedStroke(p, angle, inks, 6, inks.main);
+    drawSign(p, signs, bird, QRectF(16, 18, 72, 94), inks, inks.second);
+}
+
+// A double horizontal bar with two pegs on top and one below its middle.
+void drawPrint(QPainter &p, const SignPainter &, const Inks &inks)
+{
+    edgedShape(p, rect(28, 20, 14, 36, 6), inks, inks.main);
+    edgedShape(p, rect(86, 20, 14, 36, 6), inks, inks.main);
+    edgedShape(p, rect(57, 84, 14, 34, 6), inks, inks.main);
+    edgedShape(p, rect(8, 50, 112, 18), inks, inks.main);
+    edgedShape(p, rect(8, 68, 112, 18), inks, inks.main);
+    p.fillRect(QRectF(14, 55, 100, 4), inks.light);
+    p.fillRect(QRectF(14, 73, 100, 4), inks.light);
+}
+
+// A pavilion: three columns carrying two arches, on a base.
+void drawHelp(QPainter &p, const SignPainter &, const Inks &inks)
+{
+    const qreal columns[] = {22, 64, 106};
+    QPainterPath arches;
+    for (int i = 0; i < 2; ++i) {
+        const qreal left = columns[i], right = columns[i + 1];
+        const qreal radius = (right - left) / 2;
+        arches.moveTo(left, 56);
+        arches.arcTo(QRectF(left, 56 - radius, 2 * radius, 2 * radius), 180, -180);
+    }
+    edgedStroke(p, arches, inks, 10, inks.main);
+    for (qreal x : columns)
+        edgedShape(p, rect(x - 7, 50, 14, 54, 2), inks, inks.main);
+    edgedShape(p, rect(6, 102, 116, 16), inks, inks.main);
+    p.fillRect(QRectF(12, 107, 104, 4), inks.light);
+}
+
+// Three rows of zigzag water ripples.
+void drawAbout(QPainter &p, const SignPainter &, const Inks &inks)
+{
+    for (qreal y : {30.0, 64.0, 98.0}) {
+        QPainterPath zigzag;
+        zigzag.moveTo(10, y + 8);
+        for (int i = 0; i < 6; ++i) {
+            zigzag.lineTo(19 + i * 18, y - 8);
+            zigzag.lineTo(28 + i * 18, y + 8);
+        }
+        edgedStroke(p, zigzag, inks, 9, inks.main);
+        if (inks.light.isValid())
+            p.strokePath(zigzag.translated(0, -1), QPen(inks.light, 2));
+    }
+}
+
+// A pair of walking legs under a bar tied in the middle.
+void drawExit(QPainter &p, const SignPainter &signs, const Inks &inks)
+{
+    drawSign(p, signs, walkingLegs, QRectF(14, 40, 100, 82), inks, inks.second);
+    edgedShape(p, rect(8, 14, 112, 18, 4), inks, inks.main);
+    QPainterPath tie; // the cord round the middle, with its two ends hanging
+    tie.addRect(QRectF(57, 8, 14, 30));
+    edgedShape(p, tie, inks, inks.main);
+    QPainterPath ends;
+    ends.moveTo(60, 38);
+    ends.lineTo(52, 50);
+    ends.moveTo(68, 38);
+    ends.lineTo(76, 50);
+    edgedStroke(p, ends, inks, 4, inks.main);
+}
+
+} // namespace
+
+const QList<ToolbarButton> &toolbarButtons()
+{
+    static const QList<ToolbarButton> buttons = {
+        {"New", 8}, {"Print", 8}, {"Help", 8}, {"About", 8}, {"Exit", 4}};
+    return buttons;
+}
+
+QImage drawToolbarPicture(const SignPainter &signs, const QString &button, Look look)
+{
+    const Inks inks = inksFor(button, look);
+    QImage big(canvas, canvas, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (button == "New")
+        drawNew(p, signs, inks);
+    else if (button == "Print")
+        drawPrint(p, signs, inks);
+    else if (button == "Help")
+        drawHelp(p, signs, inks);
+    else if (button == "About")
+        drawAbout(p, signs, inks);
+    else
+        drawExit(p, signs, inks);
+    p.end();
+    return big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace artgen
