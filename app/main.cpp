@@ -1,6 +1,35 @@
+#include "app/frmSplash.h"
+#include "editor/frmNote.h"
+#include "platform/application.h"
+#include "platform/picture.h"
+#include "version.h"
+
 #include <QApplication>
+#include <QMessageBox>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(platform::appTitle());
+    QApplication::setApplicationDisplayName(platform::appTitle());
+    QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
+    QApplication::setDesktopFileName(QStringLiteral("scribalon"));
+    // The program ends when its last window is unloaded or its start screen
+    // says so, not when the last visible window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::Forms::setEndsApplication(true);
+
+    try {
+        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles());
+    } catch (const platform::MissingResource &missing) {
+        const QString text = QStringLiteral("Scribalon cannot start: the file %1 of the program "
+                                            "is missing or unreadable.")
+                                 .arg(missing.path);
+        qCritical("%s", qPrintable(text));
+        QMessageBox::critical(nullptr, platform::appTitle(), text);
+        return 1;
+    }
+
+    platform::Forms::Get<frmSplash>().Show();
+    return app.exec();
 }

@@ -32,9 +32,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QByteArray qrc(const Artwork &art)
 {
     QByteArray out = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    QStringList paths;
     for (const ArtFile &f : art.files)
         if (f.compiledIn)
-            out += "    <file>" + f.path.toUtf8() + "</file>\n";
+            paths << f.path;
+    paths.sort();
+    for (const QString &path : paths)
+        out += "    <file>" + path.toUtf8() + "</file>\n";
     out += "</qresource>\n</RCC>\n";
     return out;
 }

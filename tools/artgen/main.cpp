@@ -15,9 +15,9 @@
 
 int main(int argc, char **argv)
 {
-    // Drawing needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Drawing needs no screen, and a display's font settings must not
+    // change the pixels: always the same platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Draws Scribalon's artwork into its resources folder.");

@@ -1,0 +1,451 @@
+#include "frmNote.h"
+
+#include "app/frmSplash.h"
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/colors.h"
+#include "platform/fonts.h"
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/msgbox.h"
+#include "platform/printers.h"
+
+#if __has_include("platform/commondialog.h")
+#include "platform/commondialog.h"
+#define SCRIBALON_HAS_HELP 1
+#endif
+#ifndef SCRIBALON_HAS_HELP
+namespace platform
+{
+class CommonDialog
+{
+};
+} // namespace platform
+#endif
+#if __has_include("about/frmAbout.h")
+#include "about/frmAbout.h"
+#define SCRIBALON_HAS_ABOUT 1
+#endif
+
+#include <QMouseEvent>
+
+using namespace platform;
+using editor::GlyphForCharacter;
+
+namespace
+{
+
+// The window's design. Places and sizes in twips; controls inside the frame
+// are placed relative to its top left corner.
+constexpr float ClientWidth = 8850, ClientHeight = 7050;
+
+struct ButtonDesign {
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+    float left, top, width, height;
+    const char *designPicture; // the black-and-white drawing, a picture of its own
+    const char *colorHolder, *colorPicture;
+    const char *bwHolder, *bwPicture;
+};
+
+const ButtonDesign buttonDesigns[5] = {
+    {"cmdNew", "New", "Clears text and starts new Scribalon", 2310, 720, 735, 735,
+     ":/toolbar/cmdNew.ico", "imgNewColor", ":/toolbar/imgNewColor.ico", "imgNewBW",
+     ":/toolbar/imgNewBW.ico"},
+    {"cmdPrint", "Print", "Prints Scribalon document", 3180, 720, 735, 735,
+     ":/toolbar/cmdPrint.ico", "imgPrintColor", ":/toolbar/imgPrintColor.ico", "imgPrintBW",
+     ":/toolbar/imgPrintBW.ico"},
+    {"cmdHelp", "Help", "Displays Scribalon Help", 4050, 720, 735, 735, ":/toolbar/cmdHelp.ico",
+     "imgHelpColor", ":/toolbar/imgHelpColor.ico", "imgHelpBW", ":/toolbar/imgHelpBW.ico"},
+    {"cmdAbout", "About", "About Scribalon", 4890, 720, 735, 735, ":/toolbar/cmdAbout.ico",
+     "imgAboutColor", ":/toolbar/imgAboutColor.ico", "imgAboutBW", ":/toolbar/imgAboutBW.ico"},
+    {"cmdExit", "Exit", "Exits Scribalon", 5745, 720, 735, 735, ":/toolbar/cmdExit.ico",
+     "imgExitColor", ":/toolbar/imgExitColor.ico", "imgExitBW", ":/toolbar/imgExitBW.ico"},
+};
+
+// The ten toolbar holders lie under RchTxt, between Left 1425 and 5580 at
+// Top 3810 to 3885, in the order of buttonDesigns (colour, then black and
+// white).
+constexpr float HolderLeft = 1425, HolderRight = 5580, HolderTop = 3810, HolderTop2 = 3885;
+constexpr float HolderSize = 480;
+
+constexpr float FrameLeft = 15, FrameTop = 15, FrameWidth = 8805, FrameHeight = 2895;
+constexpr float EntryLeft = 150, EntryTop = 1620, EntryWidth = 8670, EntryHeight = 1125;
+constexpr float DocLeft = 30, DocTop = 2895, DocWidth = 8805, DocHeight = 4095;
+constexpr float SpaceHolderLeft = 9525, SpaceHolderTop = 375;
+
+constexpr std::uint32_t WindowBackColor = 0x00FFFFFF;
+constexpr std::uint32_t EntryBackColor = 0x00C0C0C0; // silver
+constexpr std::uint32_t EntryForeColor = 0x00800000; // navy
+
+constexpr const char *ProgramIcon = ":/app/scribalon.ico";
+constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
+constexpr int HELP_FINDER = 11;
+
+} // namespace
+
+frmNote::frmNote() : Form(formName, ClientWidth, ClientHeight)
+{
+    buildDesign();
+}
+
+frmNote::~frmNote() = default;
+
+QStringList frmNote::resourceFiles()
+{
+    QStringList files{QString::fromLatin1(ProgramIcon)};
+    for (const ButtonDesign &b : buttonDesigns)
+        files << b.designPicture << b.colorPicture << b.bwPicture;
+    for (const editor::PaletteEntry &p : editor::palette)
+        files << QStringLiteral(":/palette/imgT%1.ico").arg(QChar(p.letter));
+    for (int h = 0; h < editor::GlyphHolderCount; ++h)
+        files << editor::glyphResource(h);
+    return files;
+}
+
+void frmNote::buildDesign()
+{
+    setWindowTitle(QStringLiteral("Scribalon"));
+    setAccessibleName(QStringLiteral("Scribalon"));
+    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, vbColor(WindowBackColor));
+    pal.setColor(QPalette::WindowText, vbColor(vbWindowText));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setMouseTracking(true);
+
+    // The toolbar's picture holders, and the holders of the glyphs: invisible
+    // to the user. The toolbar holders lie under RchTxt, built after them.
+    ImageBox **holders[10] = {&imgNewColor,  &imgNewBW,  &imgPrintColor, &imgPrintBW,
+                              &imgHelpColor, &imgHelpBW, &imgAboutColor, &imgAboutBW,
+                              &imgExitColor, &imgExitBW};
+    for (int i = 0; i < 10; ++i) {
+        const ButtonDesign &b = buttonDesigns[i / 2];
+        const bool color = i % 2 == 0;
+        auto *holder = new ImageBox(this, QString::fromLatin1(color ? b.colorHolder : b.bwHolder));
+        holder->setPicture(LoadPicture(color ? b.colorPicture : b.bwPicture));
+        place(holder, HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
+              i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize);
+        *holders[i] = holder;
+    }
+    for (int h = 0; h < editor::GlyphHolderCount; ++h) {
+        auto *holder = new ImageBox(this, editor::glyphHolderName(h));
+        holder->setPicture(LoadPicture(editor::glyphResource(h)));
+        if (h == editor::HolderSpace) {
+            // Image1(0) is visible but placed beyond the client area.
+            place(holder, SpaceHolderLeft, SpaceHolderTop, HolderSize, HolderSize);
+        } else {
+            place(holder, 0, 0, HolderSize, HolderSize);
+            holder->setVisible(false);
+        }
+        glyphHolder[size_t(h)] = holder;
+    }
+
+    CoolBarFrame = new Frame(this, QStringLiteral("CoolBarFrame"), vbMenuBar);
+    place(CoolBarFrame, FrameLeft, FrameTop, FrameWidth, FrameHeight);
+
+    CommandButton **buttons[5] = {&cmdNew, &cmdPrint, &cmdHelp, &cmdAbout, &cmdExit};
+    for (int i = 0; i < 5; ++i) {
+        const ButtonDesign &b = buttonDesigns[i];
+        auto *button = new CommandButton(CoolBarFrame, QString::fromLatin1(b.name),
+                                         QString::fromLatin1(b.caption), true);
+        place(button, b.left, b.top, b.width, b.height);
+        button->setToolTip(QString::fromLatin1(b.toolTip));
+        button->setAccessibleName(QString::fromLatin1(b.caption));
+        button->setAccessibleDescription(QString::fromLatin1(b.toolTip));
+        button->setPicture(LoadPicture(b.designPicture));
+        *buttons[i] = button;
+    }
+
+    for (size_t i = 0; i < imgT.size(); ++i) {
+        const editor::PaletteEntry &p = editor::palette[i];
+        auto *image = new ImageBox(CoolBarFrame, QStringLiteral("imgT%1").arg(QChar(p.letter)));
+        place(image, p.left, p.top, HolderSize, HolderSize);
+        image->setPicture(LoadPicture(QStringLiteral(":/palette/imgT%1.ico").arg(QChar(p.letter))));
+        image->setToolTip(QString::fromLatin1(p.toolTip));
+        image->setAccessibleName(QString::fromLatin1(p.toolTip));
+        imgT[i] = image;
+    }
+
+    txtEntry = new TextBox(CoolBarFrame, QStringLiteral("txtEntry"));
+    place(txtEntry, EntryLeft, EntryTop, EntryWidth, EntryHeight);
+    txtEntry->setBackColor(EntryBackColor);
+    txtEntry->setForeColor(EntryForeColor);
+    txtEntry->setFont(designFont(QStringLiteral("Arial"), 11.25, true));
+    txtEntry->setAccessibleName(QStringLiteral("Entry"));
+
+    RchTxt = new RichTextBox(this, QStringLiteral("RchTxt"));
+    place(RchTxt, DocLeft, DocTop, DocWidth, DocHeight);
+    RchTxt->setAccessibleName(QStringLiteral("Glyph document"));
+    RchTxt->raise(); // covers the toolbar holders
+
+    CommonDialog1 = std::make_unique<CommonDialog>();
+
+    // Tab order: txtEntry first; RchTxt takes the focus only when clicked;
+    // the frame takes none; then the five buttons.
+    setTabOrder(txtEntry, cmdNew);
+    setTabOrder(cmdNew, cmdPrint);
+    setTabOrder(cmdPrint, cmdHelp);
+    setTabOrder(cmdHelp, cmdAbout);
+    setTabOrder(cmdAbout, cmdExit);
+    txtEntry->setFocus();
+
+    txtEntry->KeyDown = [this](int &k, int s) { txtEntry_KeyDown(k, s); };
+    txtEntry->KeyPress = [this](int &k) { txtEntry_KeyPress(k); };
+    txtEntry->Change = [this] { txtEntry_Change(); };
+    RchTxt->Change = [this] { RchTxt_Change(); };
+    RchTxt->Click = [this] { RchTxt_Click(); };
+    RchTxt->KeyDown = [this](int &k, int s) { RchTxt_KeyDown(k, s); };
+    RchTxt->KeyPress = [this](int &k) { RchTxt_KeyPress(k); };
+    cmdNew->Click = [this] { cmdNew_Click(); };
+    cmdPrint->Click = [this] { cmdPrint_Click(); };
+    cmdHelp->Click = [this] { cmdHelp_Click(); };
+    cmdAbout->Click = [this] { cmdAbout_Click(); };
+    cmdExit->Click = [this] { cmdExit_Click(); };
+
+    // Hover highlighting: the buttons highlight themselves; the palette and
+    // the entry box reset them, and so do the frame's bare background, the
+    // window's background, the glyph document and leaving the window.
+    for (CommandButton *b : {cmdNew, cmdPrint, cmdHelp, cmdAbout, cmdExit})
+        b->MouseMove = [this, b](int, int, float, float) { HighlightToolbarButton(b); };
+    for (ImageBox *image : imgT)
+        image->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
+    txtEntry->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
+    CoolBarFrame->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
+    RchTxt->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
+}
+
+void frmNote::Form_Load()
+{
+    setMousePointer(MousePointer::Default);
+    if (Printers::Count() == 0)
+        cmdPrint->setEnabled(false);
+    Clipboard::Clear();
+    CentreOnScreen(*this);
+    // Two settings of the rich text control of old (automation ids 17 and
+    // 21); nothing reads them, and the glyph document has no use for them.
+    RchTxt->setProperty("dispid17", qint16(500));
+    RchTxt->setProperty("dispid21", qint16(500));
+    // The window's surface is kept by the toolkit's backing store.
+}
+
+void frmNote::Form_CloseBox()
+{
+    // Closing the editor leaves it as its Exit button does, so that the
+    // program never runs on without a visible window. Queued: the close
+    // event returns first.
+    QMetaObject::invokeMethod(
+        this, [this] { cmdExit_Click(); }, Qt::QueuedConnection);
+}
+
+// ---- Glyph composer -------------------------------------------------------
+
+void frmNote::SyncGlyphCaret()
+{
+    RchTxt->setSelStart(txtEntry->SelStart());
+}
+
+void frmNote::MirrorEntrySelection()
+{
+    // The document's caret and selection stand where the entry box's are
+    // before anything changes it, so a glyph always goes where its letter
+    // goes and a deletion removes the same positions in both boxes.
+    RchTxt->setSelStart(txtEntry->SelStart());
+    RchTxt->setSelLength(txtEntry->SelLength());
+}
+
+void frmNote::txtEntry_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    m_keyDownCode = KeyCode;
+    switch (KeyCode) {
+    case VK_BACK:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE: {
+        MirrorEntrySelection();
+        const HWND document = RchTxt->hWnd();
+        SendMessage(document, WM_KEYDOWN, std::uintptr_t(KeyCode), 0);
+        txtEntry->setFocus();
+        break; // the entry box then acts on the key itself
+    }
+    default:
+        KeyCode = 0;
+        txtEntry->setFocus();
+        break;
+    }
+}
+
+void frmNote::txtEntry_KeyPress(int &KeyAscii)
+{
+    const int holder = GlyphForCharacter(KeyAscii);
+    const bool backspaceKey = KeyAscii == VK_BACK && m_keyDownCode == VK_BACK;
+    m_keyDownCode = 0;
+    bool glyphOnClipboard = false;
+    if (holder != editor::NoGlyph) {
+        const QImage &picture = glyphHolder[size_t(holder)]->picture().image();
+        Clipboard::SetData(picture);
+        // Another program may hold or take the clipboard: then the glyph is
+        // not there to paste, and the letter is withheld too.
+        glyphOnClipboard = Clipboard::HoldsOwn(picture);
+        if (!glyphOnClipboard)
+            KeyAscii = 0;
+    } else if (!backspaceKey) {
+        // No glyph: swallowed. So is a Backspace character that another
+        // key typed (Ctrl+H), whose key-down deleted no glyph.
+        KeyAscii = 0;
+    }
+    if (glyphOnClipboard) {
+        MirrorEntrySelection();
+        const HWND document = RchTxt->hWnd();
+        SendMessage(document, WM_PASTE, 0, 0);
+    }
+    Clipboard::Clear();
+    txtEntry->setFocus();
+}
+
+void frmNote::txtEntry_Change()
+{
+    SyncGlyphCaret();
+}
+
+void frmNote::RchTxt_Change()
+{
+    SyncGlyphCaret();
+}
+
+void frmNote::RchTxt_Click()
+{
+    txtEntry->setFocus();
+}
+
+void frmNote::RchTxt_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(KeyCode);
+    Q_UNUSED(Shift);
+}
+
+void frmNote::RchTxt_KeyPress(int &KeyAscii)
+{
+    Q_UNUSED(KeyAscii);
+}
+
+// ---- Document commands ----------------------------------------------------
+
+void frmNote::cmdNew_Click()
+{
+    txtEntry->setText(QString());
+    txtEntry->setEnabled(true);
+    RchTxt->setText(QString());
+    txtEntry->setFocus();
+}
+
+void frmNote::cmdPrint_Click()
+{
+    // Each statement that fails is reported, and the next still runs.
+    try {
+        RchTxt->SelPrint(Printer::hDC());
+    } catch (const PrintError &e) {
+        ReportPrintError(e.number, e.description);
+    }
+    try {
+        Printer::EndDoc();
+    } catch (const PrintError &e) {
+        ReportPrintError(e.number, e.description);
+    }
+}
+
+void frmNote::ReportPrintError(int number, const QString &description)
+{
+    MsgBox(QStringLiteral("Error Number ") + QString::number(number) + QStringLiteral("\r\n") +
+               description,
+           vbExclamation | vbOKOnly, QStringLiteral("Whoops!"));
+}
+
+void frmNote::cmdHelp_Click()
+{
+    showHelpFile();
+    txtEntry->setFocus();
+}
+
+void frmNote::showHelpFile()
+{
+#ifdef SCRIBALON_HAS_HELP
+    CommonDialog1->setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
+    CommonDialog1->setHelpCommand(HELP_FINDER);
+    CommonDialog1->ShowHelp();
+#endif
+}
+
+void frmNote::cmdAbout_Click()
+{
+#ifdef SCRIBALON_HAS_ABOUT
+    Forms::Get<frmAbout>().ShowModal(this);
+#endif
+    txtEntry->setFocus();
+}
+
+void frmNote::cmdExit_Click()
+{
+    setMousePointer(MousePointer::Default);
+    Unload();
+    Forms::Get<frmSplash>().ShowModal(nullptr);
+}
+
+// ---- Toolbar hover highlighting -------------------------------------------
+
+std::array<frmNote::ToolbarPictures, 5> frmNote::toolbarInResetOrder() const
+{
+    return {{{cmdNew, imgNewColor, imgNewBW},
+             {cmdHelp, imgHelpColor, imgHelpBW},
+             {cmdAbout, imgAboutColor, imgAboutBW},
+             {cmdExit, imgExitColor, imgExitBW},
+             {cmdPrint, imgPrintColor, imgPrintBW}}};
+}
+
+bool frmNote::isHighlighted(const CommandButton *button) const
+{
+    for (const ToolbarPictures &t : toolbarInResetOrder()) {
+        if (t.button == button)
+            return t.button->picture().handle() == t.color->picture().handle();
+    }
+    return false;
+}
+
+void frmNote::ResetToolbarButtons()
+{
+    for (const ToolbarPictures &t : toolbarInResetOrder()) {
+        if (t.button->picture().handle() == t.color->picture().handle())
+            t.button->setPicture(t.bw->picture());
+    }
+}
+
+void frmNote::HighlightToolbarButton(CommandButton *button)
+{
+    for (const ToolbarPictures &t : toolbarInResetOrder()) {
+        if (t.button == button)
+            t.button->setPicture(t.color->picture());
+    }
+    for (const ToolbarPictures &t : toolbarInResetOrder()) {
+        if (t.button != button && t.button->picture().handle() == t.color->picture().handle())
+            t.button->setPicture(t.bw->picture());
+    }
+}
+
+void frmNote::mouseMoveEvent(QMouseEvent *event)
+{
+    ResetToolbarButtons();
+    Form::mouseMoveEvent(event);
+}
+
+void frmNote::leaveEvent(QEvent *event)
+{
+    ResetToolbarButtons();
+    Form::leaveEvent(event);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "editor/glyphs.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/richtextbox.h"
+#include "platform/textbox.h"
+
+#include <array>
+#include <memory>
+
+namespace platform
+{
+class CommonDialog;
+}
+
+// The hieroglyph editor: a toolbar frame with five buttons, the glyph
+// palette and the entry box txtEntry above the glyph document RchTxt. Every
+// character typed into the entry box puts its glyph picture into the glyph
+// document at the same position.
+class frmNote : public platform::Form
+{
+public:
+    static constexpr const char *formName = "frmNote";
+    frmNote();
+    ~frmNote() override;
+
+    // The controls, for the window's own handlers and for tests.
+    platform::Frame *CoolBarFrame;
+    platform::CommandButton *cmdNew, *cmdPrint, *cmdHelp, *cmdAbout, *cmdExit;
+    platform::TextBox *txtEntry;
+    platform::RichTextBox *RchTxt;
+    std::array<platform::ImageBox *, 26> imgT{}; // imgTA .. imgTZ
+    // The toolbar's picture holders.
+    platform::ImageBox *imgNewColor, *imgNewBW, *imgPrintColor, *imgPrintBW, *imgHelpColor,
+        *imgHelpBW, *imgAboutColor, *imgAboutBW, *imgExitColor, *imgExitBW;
+    // The glyph holders, indexed by editor::GlyphHolder.
+    std::array<platform::ImageBox *, editor::GlyphHolderCount> glyphHolder{};
+    std::unique_ptr<platform::CommonDialog> CommonDialog1;
+
+    // The toolbar's hover highlighting.
+    void ResetToolbarButtons();
+    void HighlightToolbarButton(platform::CommandButton *button);
+    bool isHighlighted(const platform::CommandButton *button) const;
+
+    // What F1 does: opens the program's help file as the Help button does.
+    void showHelpFile();
+
+    // Every resource the window loads, for the start-up check.
+    static QStringList resourceFiles();
+
+protected:
+    void Form_Load() override;
+    void Form_CloseBox() override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void buildDesign();
+
+    void txtEntry_KeyDown(int &KeyCode, int Shift);
+    void txtEntry_KeyPress(int &KeyAscii);
+    void txtEntry_Change();
+    void RchTxt_Change();
+    void RchTxt_Click();
+    void RchTxt_KeyDown(int &KeyCode, int Shift);
+    void RchTxt_KeyPress(int &KeyAscii);
+    void cmdNew_Click();
+    void cmdPrint_Click();
+    void cmdHelp_Click();
+    void cmdAbout_Click();
+    void cmdExit_Click();
+
+    void SyncGlyphCaret();
+    void MirrorEntrySelection();
+    void ReportPrintError(int number, const QString &description);
+
+    struct ToolbarPictures {
+        platform::CommandButton *button;
+        platform::ImageBox *color;
+        platform::ImageBox *bw;
+    };
+    std::array<ToolbarPictures, 5> toolbarInResetOrder() const;
+
+    // The key code of the key whose characters are being typed: a Backspace
+    // character counts only when it comes from the Backspace key.
+    int m_keyDownCode = 0;
+};
