@@ -62,7 +62,8 @@ const LabelDesign labelDesigns[] = {
      false, disclaimer},
 };
 
-// The etched separator: a grey line with a white one just below it.
+// The etched separator: a grey line with a white one just below it. The
+// white line is built first, so that the grey one lies over its upper half.
 struct LineDesign {
     int index;
     float x1, y1, x2, y2;
@@ -71,8 +72,8 @@ struct LineDesign {
 };
 
 const LineDesign lineDesigns[] = {
-    {1, 225, 2265, 5450, 2265, 0x00808080, 1},
     {0, 240, 2280, 5450, 2280, 0x00FFFFFF, 2},
+    {1, 225, 2265, 5450, 2265, 0x00808080, 1},
 };
 
 struct ButtonDesign {

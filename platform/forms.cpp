@@ -192,11 +192,17 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         auto *w = static_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
         // A key that its receiver ignores travels on to the parents; the
-        // window sees it once.
-        if (w->window() == this &&
-            !(event == m_lastPreviewed && key->timestamp() == m_lastPreviewedStamp)) {
+        // window sees it once. The same event object reaching a parent of
+        // its last receiver is that journey; arriving anywhere else it is a
+        // new key (synthesised keys may reuse one address and timestamp).
+        const bool travelling = event == m_lastPreviewed &&
+                                key->timestamp() == m_lastPreviewedStamp &&
+                                m_lastPreviewedReceiver && w != m_lastPreviewedReceiver &&
+                                w->isAncestorOf(m_lastPreviewedReceiver);
+        if (w->window() == this && !travelling) {
             m_lastPreviewed = event;
             m_lastPreviewedStamp = key->timestamp();
+            m_lastPreviewedReceiver = w;
             int code = virtualKeyCode(key);
             Form_KeyDown(code, shiftState(key->modifiers()));
         }
