@@ -1,6 +1,8 @@
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
+#include "platform/commondialog.h"
+#include "platform/helpkey.h"
 #include "platform/picture.h"
 #include "version.h"
 
@@ -29,6 +31,14 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, platform::appTitle(), text);
         return 1;
     }
+
+    // F1 anywhere opens the help file as the editor's Help button does.
+    platform::CommonDialog helpDialog;
+    platform::installHelpKey([&helpDialog] {
+        frmNote::ShowProgramHelp(helpDialog);
+        if (frmNote *note = platform::Forms::Loaded<frmNote>(); note && note->isActiveWindow())
+            note->txtEntry->setFocus();
+    });
 
     platform::Forms::Get<frmSplash>().Show();
     return app.exec();

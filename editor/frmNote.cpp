@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
+#include "platform/commondialog.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -376,11 +377,15 @@ void frmNote::cmdHelp_Click()
 
 void frmNote::showHelpFile()
 {
-#ifdef SCRIBALON_HAS_HELP
-    CommonDialog1->setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
-    CommonDialog1->setHelpCommand(HELP_FINDER);
-    CommonDialog1->ShowHelp();
-#endif
+    ShowProgramHelp(*CommonDialog1);
+}
+
+void frmNote::ShowProgramHelp(CommonDialog &dialog)
+{
+    // The program's own folder and the file name, joined as they are.
+    dialog.setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
+    dialog.setHelpCommand(HELP_FINDER);
+    dialog.ShowHelp();
 }
 
 void frmNote::cmdAbout_Click()

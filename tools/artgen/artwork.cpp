@@ -103,12 +103,17 @@ QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
 
 void addGlyphs(Artwork &art, const SignPainter &signs)
 {
+    QImage vDrawing;
     for (const GlyphDesign &design : glyphDesigns()) {
         const QImage drawing = drawGlyph(signs, design);
         art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
+        if (design.letter == 'V')
+            vDrawing = drawing;
+        // V and W share one sign and one palette icon: the cord in V's navy.
+        const QImage &shown = design.letter == 'W' ? vDrawing : drawing;
         if (!design.letter.isNull())
             art.files.append(
-                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, drawing)});
+                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, shown)});
     }
 }
 

@@ -1,0 +1,159 @@
+// The platform layer's own rules: centring, the fixed-seed generator, the
+// window registry and modal shows, colours.
+#include "platform/colors.h"
+#include "platform/forms.h"
+#include "platform/random.h"
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform;
+
+namespace
+{
+class Probe : public Form
+{
+public:
+    static constexpr const char *formName = "Probe";
+    Probe() : Form(formName, 3000, 1500) {}
+    int loads = 0;
+
+protected:
+    void Form_Load() override { ++loads; }
+};
+} // namespace
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void centredOffset_data()
+    {
+        QTest::addColumn<float>("screen");
+        QTest::addColumn<float>("window");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("odd difference loses its remainder") << 15360.f << 11249.f << 2055;
+        QTest::newRow("half rounds down to even") << 15360.f << 11249.5f << 2055;
+        QTest::newRow("half rounds up to even") << 15360.f << 11248.5f << 2056;
+        QTest::newRow("larger than the screen truncates toward zero") << 1000.f << 1007.f << -3;
+        QTest::newRow("even difference") << 15360.f << 7680.f << 3840;
+        QTest::newRow("minus half rounds to even zero") << 1000.f << 1000.5f << 0;
+    }
+    void centredOffset()
+    {
+        QFETCH(float, screen);
+        QFETCH(float, window);
+        QFETCH(int, expected);
+        QCOMPARE(platform::centredOffset(screen, window), expected);
+    }
+
+    void realWindowIsCentredOnTheScreen()
+    {
+        Probe &w = Forms::Get<Probe>();
+        CentreOnScreen(w);
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect frame = w.frameGeometry();
+        // Twips of 15 to the pixel: the rule's own rounding, in pixels.
+        QCOMPARE(frame.left(),
+                 pixelsX(float(platform::centredOffset(twipsX(screen.width()), w.Width()))));
+        QCOMPARE(frame.top(),
+                 pixelsY(float(platform::centredOffset(twipsY(screen.height()), w.Height()))));
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+        w.Unload();
+    }
+
+    void generatorIsTheSameInEveryRun()
+    {
+        UniformRandom a, b;
+        QList<float> first;
+        for (int i = 0; i < 1000; ++i) {
+            const float r = a.next();
+            QVERIFY(r >= 0.0f && r < 1.0f);
+            QCOMPARE(b.next(), r);
+            first.append(r);
+        }
+        // The classic generator's first draws.
+        UniformRandom c;
+        QCOMPARE(qRound(c.next() * 1e7), 7055475);
+        QCOMPARE(qRound(c.next() * 1e7), 5334240);
+    }
+
+    void generatorIsUniformOverSixColours()
+    {
+        UniformRandom g;
+        int counts[6] = {};
+        for (int i = 0; i < 60000; ++i) {
+            const int index = int(std::floor(g.next() * 6 + 10));
+            QVERIFY(index >= 10 && index <= 15);
+            ++counts[index - 10];
+        }
+        for (int c : counts)
+            QVERIFY2(c > 9000 && c < 11000, qPrintable(QString::number(c)));
+    }
+
+    void registryLoadsOnFirstUseAndAfreshAfterUnload()
+    {
+        QVERIFY(!Forms::Loaded<Probe>());
+        Probe &w = Forms::Get<Probe>();
+        QCOMPARE(w.loads, 1);
+        QCOMPARE(&Forms::Get<Probe>(), &w);
+        QCOMPARE(w.loads, 1);
+        QPointer<Probe> old(&w);
+        w.Unload();
+        QVERIFY(!Forms::Loaded<Probe>());
+        QTRY_VERIFY(!old); // destroyed once control is back in the event loop
+        Probe &again = Forms::Get<Probe>();
+        QCOMPARE(again.loads, 1);
+        again.Unload();
+    }
+
+    void modalShowEndsWhenHiddenOrUnloaded_data()
+    {
+        QTest::addColumn<bool>("unload");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("unloaded") << true;
+    }
+    void modalShowEndsWhenHiddenOrUnloaded()
+    {
+        QFETCH(bool, unload);
+        Probe &w = Forms::Get<Probe>();
+        bool wasModal = false;
+        QTimer::singleShot(100, [&] {
+            wasModal = w.isShownModally() && w.isVisible();
+            if (unload)
+                w.Unload();
+            else
+                w.Hide();
+        });
+        w.ShowModal(nullptr);
+        QVERIFY(wasModal);
+        QCOMPARE(Forms::Loaded<Probe>() != nullptr, !unload);
+        if (!unload)
+            w.Unload();
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("blue in the high byte") << quint32(0x0080C0FF) << QColor(255, 192, 128);
+        QTest::newRow("dark red") << quint32(0x000000C0) << QColor(192, 0, 0);
+        QTest::newRow("navy") << quint32(0x00800000) << QColor(0, 0, 128);
+        QTest::newRow("inactive border") << quint32(0x8000000B) << QColor(212, 208, 200);
+    }
+    void colours()
+    {
+        QFETCH(quint32, value);
+        QFETCH(QColor, expected);
+        QCOMPARE(vbColor(value), expected);
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "test_platform.moc"

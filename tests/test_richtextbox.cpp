@@ -1,0 +1,196 @@
+// The glyph document box: pasted pictures, forwarded keys, its events.
+#include "platform/clipboard.h"
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/richtextbox.h"
+
+#include <QTest>
+
+using namespace platform;
+
+namespace
+{
+QImage square(QColor c)
+{
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+} // namespace
+
+class RichTextBoxTest : public QObject
+{
+    Q_OBJECT
+    QWidget *host = nullptr;
+    RichTextBox *box = nullptr;
+    QImage red = square(Qt::red), blue = square(Qt::blue), green = square(Qt::green);
+
+    void paste(const QImage &img)
+    {
+        Clipboard::SetData(img);
+        SendMessage(box->hWnd(), WM_PASTE, 0, 0);
+    }
+    QList<qint64> contents() const
+    {
+        QList<qint64> keys;
+        for (int i = 0; i < box->count(); ++i) {
+            const QImage p = box->pictureAt(i);
+            keys << (p == red ? 1 : p == blue ? 2 : p == green ? 3 : 0);
+        }
+        return keys;
+    }
+
+private slots:
+    void init()
+    {
+        host = new QWidget;
+        host->resize(400, 300);
+        box = new RichTextBox(host, QStringLiteral("RchTxt"));
+        box->setGeometry(0, 0, 400, 300);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+    }
+    void cleanup()
+    {
+        delete host;
+        Clipboard::Clear();
+    }
+
+    void pastedPictureTakesOnePositionAndChangeRunsInsideTheSend()
+    {
+        int changes = 0, caretSeenInChange = -1;
+        box->Change = [&] {
+            ++changes;
+            caretSeenInChange = box->SelStart();
+        };
+        paste(red);
+        QCOMPARE(changes, 1); // before SendMessage returned
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->SelStart(), 1);
+        QCOMPARE(caretSeenInChange, 1);
+        QCOMPARE(box->Text(), QString(QChar(0xFFFC)));
+        paste(blue);
+        box->setSelStart(1);
+        paste(green);
+        QCOMPARE(contents(), (QList<qint64>{1, 3, 2}));
+        QCOMPARE(box->SelStart(), 2);
+    }
+
+    void emptyClipboardPastesNothing()
+    {
+        int changes = 0;
+        box->Change = [&] { ++changes; };
+        Clipboard::Clear();
+        SendMessage(box->hWnd(), WM_PASTE, 0, 0);
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(changes, 0);
+    }
+
+    void copiesOfOnePictureShareOneStoredPicture()
+    {
+        for (int i = 0; i < 500; ++i)
+            paste(red);
+        paste(blue);
+        QCOMPARE(box->count(), 501);
+        QCOMPARE(box->storedPictures(), 2);
+    }
+
+    void forwardedKeys_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<qint64>>("after");
+        QTest::addColumn<int>("caretAfter");
+        QTest::addColumn<int>("changes");
+        const QList<qint64> all{1, 2, 3};
+        QTest::newRow("backspace in the middle")
+            << 2 << int(VK_BACK) << QList<qint64>{1, 3} << 1 << 1;
+        QTest::newRow("backspace at the start") << 0 << int(VK_BACK) << all << 0 << 0;
+        QTest::newRow("delete in the middle")
+            << 1 << int(VK_DELETE) << QList<qint64>{1, 3} << 1 << 1;
+        QTest::newRow("delete at the end") << 3 << int(VK_DELETE) << all << 3 << 0;
+        QTest::newRow("left") << 2 << int(VK_LEFT) << all << 1 << 0;
+        QTest::newRow("left at the start") << 0 << int(VK_LEFT) << all << 0 << 0;
+        QTest::newRow("right") << 1 << int(VK_RIGHT) << all << 2 << 0;
+        QTest::newRow("right at the end") << 3 << int(VK_RIGHT) << all << 3 << 0;
+        QTest::newRow("insert changes nothing") << 1 << int(VK_INSERT) << all << 1 << 0;
+    }
+    void forwardedKeys()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(QList<qint64>, after);
+        QFETCH(int, caretAfter);
+        QFETCH(int, changes);
+        paste(red);
+        paste(blue);
+        paste(green);
+        int seen = 0;
+        box->Change = [&] { ++seen; };
+        box->setSelStart(caret);
+        SendMessage(box->hWnd(), WM_KEYDOWN, std::uintptr_t(key), 0);
+        QCOMPARE(contents(), after);
+        QCOMPARE(box->SelStart(), caretAfter);
+        QCOMPARE(seen, changes);
+    }
+
+    void upAndDownMoveByTheBoxsOwnLines()
+    {
+        for (int i = 0; i < 30; ++i)
+            paste(red);
+        const int per = box->perLine();
+        QVERIFY(per > 1 && per < 30);
+        box->setSelStart(per + 2);
+        SendMessage(box->hWnd(), WM_KEYDOWN, VK_UP, 0);
+        QCOMPARE(box->SelStart(), 2);
+        SendMessage(box->hWnd(), WM_KEYDOWN, VK_UP, 0);
+        QCOMPARE(box->SelStart(), 2); // no line above
+        SendMessage(box->hWnd(), WM_KEYDOWN, VK_DOWN, 0);
+        QCOMPARE(box->SelStart(), per + 2);
+    }
+
+    void pasteAndDeleteReplaceTheSelection()
+    {
+        paste(red);
+        paste(blue);
+        paste(green);
+        box->setSelStart(1);
+        box->setSelLength(2);
+        paste(red);
+        QCOMPARE(contents(), (QList<qint64>{1, 1}));
+        box->setSelStart(0);
+        box->setSelLength(2);
+        SendMessage(box->hWnd(), WM_KEYDOWN, VK_BACK, 0);
+        QCOMPARE(box->count(), 0);
+    }
+
+    void emptyingTheTextEmptiesTheDocument()
+    {
+        paste(red);
+        paste(blue);
+        int changes = 0;
+        box->Change = [&] { ++changes; };
+        box->setText(QString());
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->SelStart(), 0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(box->storedPictures(), 0);
+    }
+
+    void clickPlacesTheCaretAndRaisesClick()
+    {
+        for (int i = 0; i < 5; ++i)
+            paste(red);
+        int clicks = 0;
+        box->Click = [&] { ++clicks; };
+        // Between the second and third picture of the first line.
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(2 + 2 * 32 + 3, 10));
+        QCOMPARE(box->SelStart(), 2);
+        QCOMPARE(clicks, 1);
+    }
+
+    void isNoTabStop() { QCOMPARE(box->focusPolicy(), Qt::ClickFocus); }
+};
+
+QTEST_MAIN(RichTextBoxTest)
+#include "test_richtextbox.moc"
