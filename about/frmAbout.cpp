@@ -2,16 +2,12 @@
 
 #include "about/frmMarquee.h"
 #include "about/module1.h"
+#include "about/sysinfo.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 
 #include <QIcon>
 #include <cstdint>
-#include <stdexcept>
-
-// The system-information launcher is being written beside this window; until
-// it is merged, the box links without it.
-void StartSysInfo() __attribute__((weak));
 
 using namespace platform;
 
@@ -193,8 +189,6 @@ void frmAbout::cmdOK_Click()
 
 void frmAbout::cmdSysInfo_Click()
 {
-    if (!StartSysInfo)
-        throw std::logic_error("the system-information launcher is not linked in");
     StartSysInfo();
 }
 

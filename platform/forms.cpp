@@ -89,11 +89,15 @@ void Form::ShowModal(Form *owner)
         setParent(owner, windowFlags());
     setWindowModality(Qt::ApplicationModal);
     Show();
-    QPointer<Form> self(this);
+    QPointer<Form> self(this), ownerAlive(owner);
     QEventLoop loop;
     connect(this, &Form::hiddenOrUnloaded, &loop, &QEventLoop::quit);
     ++m_modalLoops;
     loop.exec(QEventLoop::DialogExec);
+    // The owner is active again once its modal window has gone, also where
+    // no window manager hands the focus back.
+    if (ownerAlive && ownerAlive->isVisible())
+        ownerAlive->activateWindow();
     if (!self)
         return;
     --m_modalLoops;

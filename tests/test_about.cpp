@@ -4,6 +4,7 @@
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
 #include "about/module1.h"
+#include "editor/frmNote.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
@@ -12,7 +13,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -94,26 +99,13 @@ void pointAtIcon(frmAbout &about, QPoint inner)
                                 .arg(about.picIcon->mapToGlobal(at).y())));
 }
 
-// A small window in the screen's corner where the pointer is parked between
-// movements over the icon: the toolkit drops a movement to the point where
-// it last saw the pointer, so each one must come from somewhere it has seen.
-QWidget *parking()
+// Parks the pointer over the box's OK button between movements over the
+// icon: the toolkit drops a movement to the point where it last saw the
+// pointer, so each one must come from somewhere it has seen. (Over the box
+// itself, as a modal box lets no other window see the pointer.)
+void pointAway(frmAbout &about)
 {
-    static QWidget *spot = [] {
-        auto *w = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-        w->setMouseTracking(true);
-        w->setGeometry(0, 0, 20, 20);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            qFatal("the parking window was not shown");
-        return w;
-    }();
-    return spot;
-}
-
-void pointAway()
-{
-    QWidget *spot = parking();
+    QWidget *spot = about.cmdOK;
     MoveProbe probe(spot);
     const QPoint at =
         spot->mapFromGlobal(QCursor::pos()) == QPoint(5, 5) ? QPoint(10, 10) : QPoint(5, 5);
@@ -162,7 +154,7 @@ void typeToken(frmAbout &about, const QString &token)
     QWidget *target = about.focusWidget();
     QVERIFY(target);
     if (token == QLatin1String("<arm>")) {
-        pointAway();
+        pointAway(about);
         pointAtIcon(about, QPoint(10, 10));
     } else if (token == QLatin1String("<shift>")) {
         QTest::keyClick(target, Qt::Key_Shift);
@@ -229,6 +221,10 @@ private slots:
     void creditsAreModalOverTheBoxAndDisarmIt();
     void armedBoxStaysArmedWhenReopened();
     void keysStillReachTheFocusedButton();
+    void systemInfoRunsTheLauncher_data();
+    void systemInfoRunsTheLauncher();
+    void editorShowsTheBoxAndGetsTheFocusBack_data();
+    void editorShowsTheBoxAndGetsTheFocusBack();
 };
 
 void TestAbout::init()
@@ -497,7 +493,7 @@ void TestAbout::pointerArms()
     QFETCH(bool, x);
     QFETCH(bool, xy);
     frmAbout &about = showAbout();
-    pointAway();
+    pointAway(about);
     for (const QPoint &p : path) {
         pointAtIcon(about, p);
         if (QTest::currentTestFailed())
@@ -571,7 +567,7 @@ void TestAbout::keySequence()
     typeScript(about, before);
     QCOMPARE(closer.opened, 0);
     QVERIFY(frmAbout::KeySequence.isEmpty());
-    pointAway();
+    pointAway(about);
     pointAtIcon(about, armFully ? QPoint(10, 10) : QPoint(10, 0));
     typeScript(about, script);
     QCOMPARE(closer.opened, opened);
@@ -585,7 +581,7 @@ void TestAbout::creditsAreModalOverTheBoxAndDisarmIt()
 {
     frmAbout &about = showAbout();
     CreditsCloser closer;
-    pointAway();
+    pointAway(about);
     pointAtIcon(about, QPoint(5, 5));
     QVERIFY(Module1::IconHitX && Module1::IconHitXY);
     typeScript(about, QStringList{c(0), c(1), c(2)}.join(QLatin1Char(' ')));
@@ -599,13 +595,14 @@ void TestAbout::creditsAreModalOverTheBoxAndDisarmIt()
     QCOMPARE(frmAbout::KeySequence, code());
     QVERIFY(about.isVisible());
     QVERIFY(!about.isShownModally());
+    QTRY_VERIFY(about.isActiveWindow());
 }
 
 void TestAbout::armedBoxStaysArmedWhenReopened()
 {
     {
         frmAbout &about = showAbout();
-        pointAway();
+        pointAway(about);
         pointAtIcon(about, QPoint(20, 20));
         QTest::keyClick(about.focusWidget(), Qt::Key_Return); // closes the box
         QVERIFY(!Forms::Loaded<frmAbout>());
@@ -623,11 +620,109 @@ void TestAbout::keysStillReachTheFocusedButton()
     // Key preview looks at each key and lets it go on: Space still presses
     // the focused button, here OK, which closes the box.
     frmAbout &about = showAbout();
-    pointAway();
+    pointAway(about);
     pointAtIcon(about, QPoint(10, 10));
     QTest::keyClick(about.focusWidget(), Qt::Key_Space);
     QVERIFY(!Forms::Loaded<frmAbout>());
     QVERIFY(frmAbout::KeySequence.isEmpty()); // Space is not a letter of the code
+}
+
+void TestAbout::systemInfoRunsTheLauncher_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("clicked") << "click";
+    QTest::newRow("Alt+S") << "alt";
+    QTest::newRow("Enter on the focused button") << "enter";
+}
+
+void TestAbout::systemInfoRunsTheLauncher()
+{
+    QFETCH(QString, how);
+    // No system-information tool on this PATH: the launcher says so.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    struct ScopedPath {
+        QByteArray old = qgetenv("PATH");
+        explicit ScopedPath(const QString &path) { qputenv("PATH", QFile::encodeName(path)); }
+        ~ScopedPath() { qputenv("PATH", old); }
+    } onlyEmpty(empty.path());
+    frmAbout &about = showAbout();
+    {
+        ModalAnswerer answerer;
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+        } else if (how == QLatin1String("alt")) {
+            about.activateWindow();
+            QTRY_VERIFY(about.isActiveWindow());
+            QTest::keyClick(about.focusWidget(), Qt::Key_S, Qt::AltModifier);
+        } else {
+            about.cmdSysInfo->setFocus();
+            QTest::keyClick(about.focusWidget(), Qt::Key_Return);
+        }
+        // An access key presses its button as a user would see it, a moment
+        // later.
+        QTRY_COMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().first().text,
+                 QStringLiteral("System Information Is Unavailable At This Time"));
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("Scribalon"));
+    }
+    // The box stays open.
+    QCOMPARE(Forms::Loaded<frmAbout>(), &about);
+    QVERIFY(about.isVisible());
+}
+
+void TestAbout::editorShowsTheBoxAndGetsTheFocusBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "ok";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "closebox";
+    QTest::newRow("after the credits, OK") << "credits";
+}
+
+void TestAbout::editorShowsTheBoxAndGetsTheFocusBack()
+{
+    QFETCH(QString, how);
+    frmNote &note = Forms::Get<frmNote>();
+    note.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&note));
+
+    bool ownedByEditor = false, modal = false, acted = false;
+    int credits = 0;
+    whenIdle([&] {
+        acted = withActiveModal("platform::Form", [&](QWidget *w) {
+            auto *box = Forms::Loaded<frmAbout>();
+            if (w != box)
+                return;
+            ownedByEditor = box->parentWidget() == &note;
+            modal = box->isShownModally();
+            if (how == QLatin1String("credits")) {
+                CreditsCloser closer;
+                pointAway(*box);
+                pointAtIcon(*box, QPoint(10, 10));
+                typeScript(*box, QStringList{c(0), c(1), c(2)}.join(QLatin1Char(' ')));
+                credits = closer.opened;
+            }
+            if (how == QLatin1String("ok") || how == QLatin1String("credits"))
+                QTest::mouseClick(box->cmdOK, Qt::LeftButton);
+            else if (how == QLatin1String("enter"))
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+            else
+                box->windowHandle()->close(); // as the window manager's close box does
+        });
+    });
+    // Clicking the button gives it the focus; the editor must take it back.
+    QTest::mouseClick(note.cmdAbout, Qt::LeftButton);
+    QVERIFY(acted);
+    QVERIFY(ownedByEditor);
+    QVERIFY(modal);
+    QCOMPARE(credits, how == QLatin1String("credits") ? 1 : 0);
+    QVERIFY(!Forms::Loaded<frmAbout>());
+    QCOMPARE(note.focusWidget(), note.txtEntry);
+    QTRY_COMPARE(QApplication::focusWidget(), note.txtEntry);
 }
 
 QTEST_MAIN(TestAbout)
