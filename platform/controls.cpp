@@ -216,9 +216,9 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, std::uint32_t backC
 {
     setObjectName(name);
     if (border) {
-        setFrameShape(QFrame::StyledPanel);
+        // The classic sunken border, two pixels wide on every side.
+        setFrameShape(QFrame::WinPanel);
         setFrameShadow(QFrame::Sunken);
-        setLineWidth(2);
     } else {
         setFrameShape(QFrame::NoFrame);
     }
