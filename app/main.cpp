@@ -1,3 +1,5 @@
+#include "about/frmAbout.h"
+#include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
@@ -13,7 +15,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::appTitle());
-    QApplication::setApplicationDisplayName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
     QApplication::setDesktopFileName(QStringLiteral("scribalon"));
     // The program ends when its last window is unloaded or its start screen
@@ -22,7 +23,8 @@ int main(int argc, char **argv)
     platform::Forms::setEndsApplication(true);
 
     try {
-        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles());
+        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                   frmAbout::resourceFiles() + frmMarquee::resourceFiles());
     } catch (const platform::MissingResource &missing) {
         const QString text = QStringLiteral("Scribalon cannot start: the file %1 of the program "
                                             "is missing or unreadable.")

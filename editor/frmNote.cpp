@@ -1,5 +1,6 @@
 #include "frmNote.h"
 
+#include "about/frmAbout.h"
 #include "app/frmSplash.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -11,22 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/printers.h"
 
-#if __has_include("platform/commondialog.h")
-#include "platform/commondialog.h"
-#define SCRIBALON_HAS_HELP 1
-#endif
-#ifndef SCRIBALON_HAS_HELP
-namespace platform
-{
-class CommonDialog
-{
-};
-} // namespace platform
-#endif
-#if __has_include("about/frmAbout.h")
-#include "about/frmAbout.h"
-#define SCRIBALON_HAS_ABOUT 1
-#endif
 
 #include <QMouseEvent>
 
@@ -390,9 +375,7 @@ void frmNote::ShowProgramHelp(CommonDialog &dialog)
 
 void frmNote::cmdAbout_Click()
 {
-#ifdef SCRIBALON_HAS_ABOUT
     Forms::Get<frmAbout>().ShowModal(this);
-#endif
     txtEntry->setFocus();
 }
 
