@@ -3,6 +3,7 @@
 
 #include "platform/memoryhive.h"
 #include "platform/registry.h"
+#include "support/toolscript.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,19 +22,7 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> list)
     return std::vector<std::uint8_t>(list.begin(), list.end());
 }
 
-// Sets PATH for one test and puts the old one back.
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QString &path) : m_old(qgetenv("PATH"))
-    {
-        qputenv("PATH", QFile::encodeName(path));
-    }
-    ~ScopedPath() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
-};
+using toolscript::ScopedPath;
 
 void writeProgram(const QString &path, bool executable = true)
 {

@@ -94,19 +94,7 @@ QByteArray nul(const QByteArray &text)
     return text + QByteArray(1, '\0');
 }
 
-// Sets PATH for one test and puts the old one back.
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QString &path) : m_old(qgetenv("PATH"))
-    {
-        qputenv("PATH", QFile::encodeName(path));
-    }
-    ~ScopedPath() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
-};
+using toolscript::ScopedPath;
 
 constexpr int noKey = -2;
 constexpr int noValue = -1;

@@ -9,6 +9,20 @@
 namespace toolscript
 {
 
+// Sets PATH for one test and puts the old one back.
+class ScopedPath
+{
+public:
+    explicit ScopedPath(const QString &path) : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(path));
+    }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
 inline QByteArray shellQuoted(const QString &text)
 {
     QByteArray quoted = QFile::encodeName(text);
