@@ -4,7 +4,9 @@
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/random.h"
+#include "support/urlrecorder.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -115,6 +117,17 @@ private slots:
         QVERIFY(splash->Timer1->isActive());
         QCOMPARE(splash->windowTitle(), QStringLiteral("Scribalon Version 2.0"));
         QCOMPARE(splash->cmdInternet->text(), QUrl(frmSplash::WebsiteURL).host());
+    }
+
+    void websiteButtonOpensTheWebsite()
+    {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        QTest::mouseClick(splash->cmdInternet, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl(frmSplash::WebsiteURL)});
+        QVERIFY(splash->isVisible());
+        QVERIFY(!Forms::Loaded<frmNote>());
     }
 
     void blurbTakesTheSixColoursOfTheFixedSequence()
