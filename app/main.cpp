@@ -1,6 +1,10 @@
+#include "about/frmAbout.h"
+#include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
+#include "platform/commondialog.h"
+#include "platform/helpkey.h"
 #include "platform/picture.h"
 #include "version.h"
 
@@ -11,7 +15,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::appTitle());
-    QApplication::setApplicationDisplayName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
     QApplication::setDesktopFileName(QStringLiteral("scribalon"));
     // The program ends when its last window is unloaded or its start screen
@@ -20,7 +23,8 @@ int main(int argc, char **argv)
     platform::Forms::setEndsApplication(true);
 
     try {
-        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles());
+        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                   frmAbout::resourceFiles() + frmMarquee::resourceFiles());
     } catch (const platform::MissingResource &missing) {
         const QString text = QStringLiteral("Scribalon cannot start: the file %1 of the program "
                                             "is missing or unreadable.")
@@ -29,6 +33,14 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, platform::appTitle(), text);
         return 1;
     }
+
+    // F1 anywhere opens the help file as the editor's Help button does.
+    platform::CommonDialog helpDialog;
+    platform::installHelpKey([&helpDialog] {
+        frmNote::ShowProgramHelp(helpDialog);
+        if (frmNote *note = platform::Forms::Loaded<frmNote>(); note && note->isActiveWindow())
+            note->txtEntry->setFocus();
+    });
 
     platform::Forms::Get<frmSplash>().Show();
     return app.exec();

@@ -1,31 +1,17 @@
 #include "frmNote.h"
 
+#include "about/frmAbout.h"
 #include "app/frmSplash.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
+#include "platform/commondialog.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/printers.h"
 
-#if __has_include("platform/commondialog.h")
-#include "platform/commondialog.h"
-#define SCRIBALON_HAS_HELP 1
-#endif
-#ifndef SCRIBALON_HAS_HELP
-namespace platform
-{
-class CommonDialog
-{
-};
-} // namespace platform
-#endif
-#if __has_include("about/frmAbout.h")
-#include "about/frmAbout.h"
-#define SCRIBALON_HAS_ABOUT 1
-#endif
 
 #include <QMouseEvent>
 
@@ -376,18 +362,20 @@ void frmNote::cmdHelp_Click()
 
 void frmNote::showHelpFile()
 {
-#ifdef SCRIBALON_HAS_HELP
-    CommonDialog1->setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
-    CommonDialog1->setHelpCommand(HELP_FINDER);
-    CommonDialog1->ShowHelp();
-#endif
+    ShowProgramHelp(*CommonDialog1);
+}
+
+void frmNote::ShowProgramHelp(CommonDialog &dialog)
+{
+    // The program's own folder and the file name, joined as they are.
+    dialog.setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
+    dialog.setHelpCommand(HELP_FINDER);
+    dialog.ShowHelp();
 }
 
 void frmNote::cmdAbout_Click()
 {
-#ifdef SCRIBALON_HAS_ABOUT
     Forms::Get<frmAbout>().ShowModal(this);
-#endif
     txtEntry->setFocus();
 }
 

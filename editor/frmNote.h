@@ -42,8 +42,10 @@ public:
     void HighlightToolbarButton(platform::CommandButton *button);
     bool isHighlighted(const platform::CommandButton *button) const;
 
-    // What F1 does: opens the program's help file as the Help button does.
+    // Opens the program's help file in the help viewer's Help Topics view,
+    // as the Help button does (and F1 anywhere in the program).
     void showHelpFile();
+    static void ShowProgramHelp(platform::CommonDialog &dialog);
 
     // Every resource the window loads, for the start-up check.
     static QStringList resourceFiles();

@@ -123,7 +123,7 @@ void ImageBox::paintEvent(QPaintEvent *)
 void ImageBox::mouseMoveEvent(QMouseEvent *event)
 {
     raiseMouseMove(MouseMove, event);
-    QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 CommandButton::CommandButton(QWidget *parent, const QString &name, const QString &caption,
@@ -191,6 +191,9 @@ void CommandButton::mouseMoveEvent(QMouseEvent *event)
 {
     raiseMouseMove(MouseMove, event);
     QPushButton::mouseMoveEvent(event);
+    // The move was this control's: its container must not see it as a move
+    // over its own background.
+    event->accept();
 }
 
 Frame::Frame(QWidget *parent, const QString &name, std::uint32_t backColor) : QFrame(parent)
@@ -213,9 +216,9 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, std::uint32_t backC
 {
     setObjectName(name);
     if (border) {
-        setFrameShape(QFrame::StyledPanel);
+        // The classic sunken border, two pixels wide on every side.
+        setFrameShape(QFrame::WinPanel);
         setFrameShadow(QFrame::Sunken);
-        setLineWidth(2);
     } else {
         setFrameShape(QFrame::NoFrame);
     }

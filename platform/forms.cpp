@@ -89,11 +89,15 @@ void Form::ShowModal(Form *owner)
         setParent(owner, windowFlags());
     setWindowModality(Qt::ApplicationModal);
     Show();
-    QPointer<Form> self(this);
+    QPointer<Form> self(this), ownerAlive(owner);
     QEventLoop loop;
     connect(this, &Form::hiddenOrUnloaded, &loop, &QEventLoop::quit);
     ++m_modalLoops;
     loop.exec(QEventLoop::DialogExec);
+    // The owner is active again once its modal window has gone, also where
+    // no window manager hands the focus back.
+    if (ownerAlive && ownerAlive->isVisible())
+        ownerAlive->activateWindow();
     if (!self)
         return;
     --m_modalLoops;
@@ -192,11 +196,17 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         auto *w = static_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
         // A key that its receiver ignores travels on to the parents; the
-        // window sees it once.
-        if (w->window() == this &&
-            !(event == m_lastPreviewed && key->timestamp() == m_lastPreviewedStamp)) {
+        // window sees it once. The same event object reaching a parent of
+        // its last receiver is that journey; arriving anywhere else it is a
+        // new key (synthesised keys may reuse one address and timestamp).
+        const bool travelling = event == m_lastPreviewed &&
+                                key->timestamp() == m_lastPreviewedStamp &&
+                                m_lastPreviewedReceiver && w != m_lastPreviewedReceiver &&
+                                w->isAncestorOf(m_lastPreviewedReceiver);
+        if (w->window() == this && !travelling) {
             m_lastPreviewed = event;
             m_lastPreviewedStamp = key->timestamp();
+            m_lastPreviewedReceiver = w;
             int code = virtualKeyCode(key);
             Form_KeyDown(code, shiftState(key->modifiers()));
         }

@@ -95,6 +95,7 @@ private:
     QPointer<QPushButton> m_defaultButton, m_cancelButton;
     const QEvent *m_lastPreviewed = nullptr;
     quint64 m_lastPreviewedStamp = 0;
+    QPointer<QWidget> m_lastPreviewedReceiver;
 };
 
 // The registry of loaded windows.

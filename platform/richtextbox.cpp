@@ -42,6 +42,7 @@ void RichTextBox::setText(const QString &)
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_pictures.clear();
+    m_pictureKeys.clear();
     m_pictureByKey.clear();
     m_caret = m_anchor = 0;
     changed();
@@ -72,6 +73,13 @@ QImage RichTextBox::pictureAt(int position) const
     if (position < 0 || position >= count())
         return QImage();
     return m_pictures[m_cells[size_t(position)]].toImage();
+}
+
+qint64 RichTextBox::pictureKeyAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return 0;
+    return m_pictureKeys[m_cells[size_t(position)]];
 }
 
 int RichTextBox::perLine() const
@@ -123,6 +131,7 @@ std::uint32_t RichTextBox::storePicture(const QImage &image)
         return *found;
     const auto index = std::uint32_t(m_pictures.size());
     m_pictures.push_back(QPixmap::fromImage(image));
+    m_pictureKeys.push_back(image.cacheKey());
     m_pictureByKey.insert(image.cacheKey(), index);
     return index;
 }
@@ -342,6 +351,9 @@ void RichTextBox::SelPrint(std::int32_t hDC)
     if (!device || !painter.begin(device))
         throw PrintError{482, QStringLiteral("Printer error")};
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Otherwise the PDF engine stores many-coloured pictures as JPEG, which
+    // smears the glyphs' one-pixel lines.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     // Pictures keep their screen size: a pixel of the screen's 96 dpi.
     const double cell = CellSize * device->logicalDpiX() / 96.0;
     const int per = std::max(1, int(device->width() / cell));

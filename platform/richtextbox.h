@@ -60,6 +60,9 @@ public:
     // Reading the document: how many pictures, and the one at a position.
     int count() const { return int(m_cells.size()); }
     QImage pictureAt(int position) const;
+    // The identity of the image that was pasted at a position (its cache
+    // key), 0 outside the document.
+    qint64 pictureKeyAt(int position) const;
     // How many distinct pictures the document stores.
     int storedPictures() const { return int(m_pictures.size()); }
     // Pictures per line at the box's current width.
@@ -94,6 +97,7 @@ private:
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
+    std::vector<qint64> m_pictureKeys; // the pasted image's cache key, per stored picture
     QHash<qint64, std::uint32_t> m_pictureByKey;
     int m_caret = 0;
     int m_anchor = 0;

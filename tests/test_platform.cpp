@@ -3,8 +3,11 @@
 #include "platform/colors.h"
 #include "platform/forms.h"
 #include "platform/random.h"
+#include "platform/shell.h"
 #include "platform/twips.h"
+#include "support/urlrecorder.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -12,7 +15,8 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 class Probe : public Form
 {
 public:
@@ -135,6 +139,36 @@ private slots:
         QCOMPARE(Forms::Loaded<Probe>() != nullptr, !unload);
         if (!unload)
             w.Unload();
+    }
+
+    void onlyWebAddressesAreOpened_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://scribalon.example" << true;
+        QTest::newRow("http with a path") << "http://www.example.org/a?b=c" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://example.org" << true;
+        QTest::newRow("a file") << "file:///etc/passwd" << false;
+        QTest::newRow("a program path") << "/usr/bin/xterm" << false;
+        QTest::newRow("a relative path") << "scribalon" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("mailto") << "mailto:someone@example.org" << false;
+        QTest::newRow("no host") << "https://" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebAddressesAreOpened()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        QCOMPARE(OpenAddress(address), opened);
+        QCOMPARE(recorder.opened.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(recorder.opened.first().toString().toLower(), address.toLower());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void colours_data()

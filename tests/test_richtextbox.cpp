@@ -8,7 +8,8 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 QImage square(QColor c)
 {
     QImage img(32, 32, QImage::Format_RGB32);
@@ -102,9 +103,11 @@ private slots:
         QTest::addColumn<int>("caretAfter");
         QTest::addColumn<int>("changes");
         const QList<qint64> all{1, 2, 3};
-        QTest::newRow("backspace in the middle") << 2 << int(VK_BACK) << QList<qint64>{1, 3} << 1 << 1;
+        QTest::newRow("backspace in the middle")
+            << 2 << int(VK_BACK) << QList<qint64>{1, 3} << 1 << 1;
         QTest::newRow("backspace at the start") << 0 << int(VK_BACK) << all << 0 << 0;
-        QTest::newRow("delete in the middle") << 1 << int(VK_DELETE) << QList<qint64>{1, 3} << 1 << 1;
+        QTest::newRow("delete in the middle")
+            << 1 << int(VK_DELETE) << QList<qint64>{1, 3} << 1 << 1;
         QTest::newRow("delete at the end") << 3 << int(VK_DELETE) << all << 3 << 0;
         QTest::newRow("left") << 2 << int(VK_LEFT) << all << 1 << 0;
         QTest::newRow("left at the start") << 0 << int(VK_LEFT) << all << 0 << 0;

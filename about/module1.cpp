@@ -1,0 +1,9 @@
+#include "module1.h"
+
+namespace Module1
+{
+
+bool IconHitX = false;
+bool IconHitXY = false;
+
+} // namespace Module1

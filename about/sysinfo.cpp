@@ -1,0 +1,77 @@
+#include "sysinfo.h"
+
+#include "keyvalue.h"
+#include "platform/application.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+
+#include <exception>
+
+namespace
+{
+
+// Where Windows keeps the tool's place: its full path, or failing that the
+// folder that holds it.
+const QString gRegKeySysInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+const QString gRegValSysInfo = QStringLiteral("PATH");
+const QString gRegKeySysInfoLoc = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+const QString gRegValSysInfoLoc = QStringLiteral("MSINFO");
+const QString toolFile = QStringLiteral("\\MSINFO32.EXE");
+
+void startTool(const QString &ToolPath)
+{
+    platform::startProgram(platform::nativePath(ToolPath), platform::vbNormalFocus);
+}
+
+} // namespace
+
+bool GetKeyValue(platform::Registry &registry, quint32 KeyRoot, const QString &KeyName,
+                 const QString &SubKeyRef, QString &KeyVal)
+{
+    const about::KeyValue value =
+        about::readKeyValue(registry, KeyRoot, KeyName.toLocal8Bit().toStdString(),
+                            SubKeyRef.toLocal8Bit().toStdString());
+    if (!value.read) {
+        KeyVal.clear();
+        return false;
+    }
+    if (value.text)
+        KeyVal = QString::fromLocal8Bit(value.text->data(), qsizetype(value.text->size()));
+    return true;
+}
+
+bool GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)
+{
+    return GetKeyValue(*platform::hostRegistry(), KeyRoot, KeyName, SubKeyRef, KeyVal);
+}
+
+void StartSysInfo(platform::Registry &registry)
+{
+    try {
+        QString ToolPath;
+        if (GetKeyValue(registry, platform::HKEY_LOCAL_MACHINE, gRegKeySysInfo, gRegValSysInfo,
+                        ToolPath)) {
+            startTool(ToolPath);
+            return;
+        }
+        // The folder is used as stored: one with a trailing backslash gives a
+        // doubled one, which the system takes as a single one.
+        if (GetKeyValue(registry, platform::HKEY_LOCAL_MACHINE, gRegKeySysInfoLoc,
+                        gRegValSysInfoLoc, ToolPath) &&
+            !platform::lookUpFile(platform::nativePath(ToolPath + toolFile)).isEmpty()) {
+            ToolPath += toolFile;
+            startTool(ToolPath);
+            return;
+        }
+    } catch (const std::exception &) {
+        // Whatever went wrong, the user learns only that the tool is unavailable.
+    }
+    platform::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
+                     platform::vbOKOnly, QString());
+}
+
+void StartSysInfo()
+{
+    StartSysInfo(*platform::hostRegistry());
+}

@@ -1,0 +1,493 @@
+#include "formdescription.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace controls
+{
+
+// ---- PropertyBag ----------------------------------------------------------
+
+namespace
+{
+
+bool isStorable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QFont:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const PropertyBag::Entry *PropertyBag::find(const QString &key) const
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&](const Entry &e) { return e.key == key; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+PropertyBag::Entry &PropertyBag::entry(const QString &key)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&](const Entry &e) { return e.key == key; });
+    if (it != m_entries.end())
+        return *it;
+    return m_entries.emplace_back(Entry{key, {}, {}});
+}
+
+std::optional<QVariant> PropertyBag::readProperty(const QString &key,
+                                                  const QVariant &defaultValue) const
+{
+    const Entry *e = find(key);
+    if (!e)
+        return defaultValue;
+    if (!e->value.isValid())
+        return std::nullopt;
+    return e->value;
+}
+
+void PropertyBag::writeProperty(const QString &key, const QVariant &value,
+                                const QVariant &defaultValue)
+{
+    if (!FormDescription::isValidName(key))
+        qFatal("PropertyBag: \"%s\" cannot be a key", qPrintable(key));
+    if (!isStorable(value))
+        qFatal("PropertyBag: cannot store a value of type %s under \"%s\"", value.typeName(),
+               qPrintable(key));
+    if (defaultValue.isValid() && value == defaultValue) {
+        std::erase_if(m_entries, [&](const Entry &e) { return e.key == key; });
+        return;
+    }
+    Entry &e = entry(key);
+    e.value = value;
+    e.rawText.clear();
+}
+
+bool PropertyBag::contains(const QString &key) const
+{
+    return find(key) != nullptr;
+}
+
+QStringList PropertyBag::keys() const
+{
+    QStringList result;
+    for (const Entry &e : m_entries)
+        result << e.key;
+    return result;
+}
+
+QVariant PropertyBag::value(const QString &key) const
+{
+    const Entry *e = find(key);
+    return e ? e->value : QVariant();
+}
+
+QStringList PropertyBag::unreadableText(const QString &key) const
+{
+    const Entry *e = find(key);
+    return e ? e->rawText : QStringList();
+}
+
+void PropertyBag::setUnreadable(const QString &key, const QStringList &lines)
+{
+    Entry &e = entry(key);
+    e.value = QVariant();
+    e.rawText = lines;
+}
+
+// ---- Text form --------------------------------------------------------------
+
+namespace
+{
+
+constexpr char indent[] = "    ";
+
+QString quoted(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString truth(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString scalarText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return quoted(value.toString());
+    case QMetaType::Bool:
+        return truth(value.toBool());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString();
+    }
+}
+
+QStringList fontLines(const QFont &font)
+{
+    QStringList lines;
+    lines << QStringLiteral("Family = %1").arg(quoted(font.family()));
+    if (font.pointSizeF() > 0)
+        lines << QStringLiteral("PointSize = %1").arg(QString::number(font.pointSizeF(), 'g', 10));
+    else
+        lines << QStringLiteral("PixelSize = %1").arg(font.pixelSize());
+    lines << QStringLiteral("Weight = %1").arg(int(font.weight()));
+    lines << QStringLiteral("Italic = %1").arg(truth(font.italic()));
+    lines << QStringLiteral("Underline = %1").arg(truth(font.underline()));
+    lines << QStringLiteral("StrikeOut = %1").arg(truth(font.strikeOut()));
+    return lines;
+}
+
+// A value as written after "Key = ": quoted text (escapes undone) or a bare
+// word taken as it is. std::nullopt when it cannot be read.
+std::optional<QString> parseScalar(QStringView text)
+{
+    if (!text.startsWith(QLatin1Char('"')))
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text.toString());
+    QString out;
+    qsizetype i = 1;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            break;
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case '"':
+            out += QLatin1Char('"');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'x': {
+            bool ok = false;
+            const ushort code = text.mid(i + 1, 2).toUShort(&ok, 16);
+            if (!ok || i + 2 >= text.size())
+                return std::nullopt;
+            out += QChar(code);
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    // Unterminated, or something after the closing quote.
+    if (i != text.size() - 1)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<bool> parseTruth(const QString &text)
+{
+    if (text == QLatin1String("True"))
+        return true;
+    if (text == QLatin1String("False"))
+        return false;
+    return std::nullopt;
+}
+
+// A font block's lines (without braces) as a font; std::nullopt when a line
+// is not "Key = Value" of a known key, a value is not of its kind, or the
+// family or size is missing.
+std::optional<QFont> parseFont(const QList<std::pair<QString, QString>> &items)
+{
+    QFont font;
+    bool haveFamily = false;
+    bool haveSize = false;
+    for (const auto &[key, raw] : items) {
+        const std::optional<QString> value = parseScalar(raw);
+        if (!value)
+            return std::nullopt;
+        bool ok = true;
+        if (key == QLatin1String("Family")) {
+            if (value->isEmpty())
+                return std::nullopt;
+            font.setFamily(*value);
+            haveFamily = true;
+        } else if (key == QLatin1String("PointSize")) {
+            const double size = value->toDouble(&ok);
+            if (!ok || !(size > 0))
+                return std::nullopt;
+            font.setPointSizeF(size);
+            haveSize = true;
+        } else if (key == QLatin1String("PixelSize")) {
+            const int size = value->toInt(&ok);
+            if (!ok || size <= 0)
+                return std::nullopt;
+            font.setPixelSize(size);
+            haveSize = true;
+        } else if (key == QLatin1String("Weight")) {
+            const int weight = value->toInt(&ok);
+            if (!ok || weight < 1 || weight > 1000)
+                return std::nullopt;
+            font.setWeight(QFont::Weight(weight));
+        } else {
+            const std::optional<bool> flag = parseTruth(*value);
+            if (!flag)
+                return std::nullopt;
+            if (key == QLatin1String("Italic"))
+                font.setItalic(*flag);
+            else if (key == QLatin1String("Underline"))
+                font.setUnderline(*flag);
+            else if (key == QLatin1String("StrikeOut"))
+                font.setStrikeOut(*flag);
+            else
+                return std::nullopt;
+        }
+    }
+    if (!haveFamily || !haveSize)
+        return std::nullopt;
+    return font;
+}
+
+// "Key = rest" with a valid key.
+std::optional<std::pair<QString, QString>> splitAssignment(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    const QString key = line.left(eq).trimmed();
+    if (!FormDescription::isValidName(key))
+        return std::nullopt;
+    return std::pair{key, line.mid(eq + 1).trimmed()};
+}
+
+bool isComment(const QString &line)
+{
+    return line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'));
+}
+
+bool isHeader(const QString &line)
+{
+    return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
+}
+
+} // namespace
+
+bool FormDescription::isValidName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
+    return pattern.match(name).hasMatch();
+}
+
+PropertyBag &FormDescription::instance(const QString &name)
+{
+    if (!isValidName(name))
+        qFatal("FormDescription: \"%s\" cannot be an instance name", qPrintable(name));
+    const auto it = std::find_if(m_instances.begin(), m_instances.end(),
+                                 [&](const Instance &i) { return i.name == name; });
+    if (it != m_instances.end())
+        return it->properties;
+    return m_instances.emplace_back(Instance{name, {}}).properties;
+}
+
+const PropertyBag *FormDescription::find(const QString &name) const
+{
+    const auto it = std::find_if(m_instances.begin(), m_instances.end(),
+                                 [&](const Instance &i) { return i.name == name; });
+    return it == m_instances.end() ? nullptr : &it->properties;
+}
+
+QStringList FormDescription::instanceNames() const
+{
+    QStringList names;
+    for (const Instance &i : m_instances)
+        names << i.name;
+    return names;
+}
+
+QString FormDescription::toText() const
+{
+    QString out;
+    bool first = true;
+    for (const Instance &instance : m_instances) {
+        if (!first)
+            out += QLatin1Char('\n');
+        first = false;
+        out += QStringLiteral("[%1]\n").arg(instance.name);
+        for (const QString &key : instance.properties.keys()) {
+            const QVariant value = instance.properties.value(key);
+            if (!value.isValid()) {
+                // Unreadable when it was read: written back as it was.
+                for (const QString &line : instance.properties.unreadableText(key))
+                    out += line + QLatin1Char('\n');
+                continue;
+            }
+            if (value.typeId() == QMetaType::QFont) {
+                out += key + QLatin1String(" = {\n");
+                for (const QString &line : fontLines(value.value<QFont>()))
+                    out += QLatin1String(indent) + line + QLatin1Char('\n');
+                out += QLatin1String("}\n");
+            } else {
+                out += key + QLatin1String(" = ") + scalarText(value) + QLatin1Char('\n');
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<FormDescription> FormDescription::fromText(const QString &text, QString *errorMessage)
+{
+    const auto fail = [&](int lineNumber, const QString &why) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("line %1: %2").arg(lineNumber).arg(why);
+        return std::nullopt;
+    };
+    FormDescription description;
+    PropertyBag *current = nullptr;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const int lineNumber = int(n + 1);
+        const QString line = lines[n].trimmed();
+        if (isComment(line))
+            continue;
+        if (isHeader(line)) {
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            if (!isValidName(name))
+                return fail(lineNumber, QStringLiteral("\"%1\" is not an instance name").arg(name));
+            if (description.find(name))
+                return fail(lineNumber, QStringLiteral("instance \"%1\" appears twice").arg(name));
+            current = &description.instance(name);
+            continue;
+        }
+        const auto assignment = splitAssignment(line);
+        if (!assignment)
+            return fail(lineNumber, QStringLiteral("expected [Name] or Key = Value"));
+        const auto &[key, rest] = *assignment;
+        if (!current)
+            return fail(lineNumber, QStringLiteral("\"%1\" comes before any [Name]").arg(key));
+        if (current->contains(key))
+            return fail(lineNumber, QStringLiteral("key \"%1\" appears twice").arg(key));
+
+        if (rest != QLatin1String("{")) {
+            if (const std::optional<QString> value = parseScalar(rest))
+                current->writeProperty(key, *value);
+            else
+                current->setUnreadable(key, {lines[n]});
+            continue;
+        }
+
+        // A nested block, up to its closing brace. One that never closes
+        // ends before the next [Name] (or the end of the text) and cannot
+        // be read.
+        QStringList raw{lines[n]};
+        QList<std::pair<QString, QString>> items;
+        bool wellFormed = true;
+        bool closed = false;
+        while (n + 1 < lines.size()) {
+            const QString inner = lines[n + 1].trimmed();
+            if (isHeader(inner))
+                break;
+            ++n;
+            raw << lines[n];
+            if (inner == QLatin1String("}")) {
+                closed = true;
+                break;
+            }
+            if (isComment(inner))
+                continue;
+            if (const auto item = splitAssignment(inner))
+                items << *item;
+            else
+                wellFormed = false;
+        }
+        const std::optional<QFont> font =
+            closed && wellFormed ? parseFont(items) : std::optional<QFont>();
+        if (font)
+            current->writeProperty(key, QVariant::fromValue(*font));
+        else
+            current->setUnreadable(key, raw);
+    }
+    return description;
+}
+
+bool FormDescription::save(const QString &path, QString *errorMessage) const
+{
+    QSaveFile file(path);
+    const QByteArray bytes = toText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<FormDescription> FormDescription::load(const QString &path, QString *errorMessage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<FormDescription> description = fromText(QString::fromUtf8(file.readAll()), &why);
+    if (!description && errorMessage)
+        *errorMessage = QStringLiteral("%1: %2").arg(path, why);
+    return description;
+}
+
+} // namespace controls

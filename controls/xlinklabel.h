@@ -1,0 +1,120 @@
+#pragma once
+#include "controls/olecolor.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace controls
+{
+
+class ControlSite;
+class PropertyStore;
+
+// A hyperlink label: one line of caption drawn on its own surface under a
+// pointing-hand pointer, a second text colour and underline while the
+// pointer is over it, and its address opened on a click. The window that
+// holds it stores its nine properties and hears of every change.
+//
+// The properties are read through their getters and changed through the
+// Set... functions; QWidget's own setFont() and setEnabled() change only the
+// surface, not the properties. The host calls InitProperties() for a new
+// instance or ReadProperties() for a restored one, once, before showing it.
+class XLinkLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    // The address of a new instance, and the default of the stored "URL".
+    static constexpr char DefaultURL[] = "https://www.example.com/";
+
+    // site must outlive the control.
+    explicit XLinkLabel(ControlSite &site, QWidget *parent = nullptr);
+    ~XLinkLabel() override;
+
+    OleColor BackColor() const { return m_BackColor; }
+    void SetBackColor(OleColor value);
+    OleColor NormTextColor() const { return m_NormTextColor; }
+    void SetNormTextColor(OleColor value);
+    OleColor HoverTextColor() const { return m_HoverTextColor; }
+    void SetHoverTextColor(OleColor value);
+    bool NormUnderline() const { return m_NormUnderline; }
+    void SetNormUnderline(bool value);
+    bool HoverUnderline() const { return m_HoverUnderline; }
+    void SetHoverUnderline(bool value);
+    const QFont &Font() const { return m_Font; }
+    void SetFont(const QFont &value);
+    QString Caption() const { return m_Caption; }
+    void SetCaption(const QString &value);
+    QString URL() const { return m_URL; }
+    void SetURL(const QString &value);
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool value);
+
+    // A new instance, placed for the first time: every property from the
+    // host's ambient values and the control's defaults.
+    void InitProperties();
+    // A restored instance: every key of the stored form that can be read.
+    void ReadProperties(const PropertyStore &store);
+    // The host saves: every property that differs from its default.
+    void WriteProperties(PropertyStore &store) const;
+    // The size has changed: cache it in twips.
+    void Resize();
+    // The pointer moved, to (x, y) in twips from the top-left corner;
+    // button and shift are not used.
+    void MouseMove(qint16 button, qint16 shift, float x, float y);
+    // Draws the surface now.
+    void Paint();
+    // Opens URL.
+    void Click();
+
+    bool Hovering() const { return m_Hovering; }
+    qint32 CachedHeight() const { return m_CachedHeight; }
+    qint32 CachedWidth() const { return m_CachedWidth; }
+
+    // What the surface draws with, which may differ from the properties for
+    // a while (a NormTextColor set while hovering shows at once).
+    OleColor surfaceBackColor() const { return m_surface.backColor; }
+    OleColor surfaceTextColor() const { return m_surface.textColor; }
+    const QFont &surfaceFont() const { return m_surface.font; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void announce(const char *propertyName);
+    void releaseCapture();
+    void setCapture();
+
+    ControlSite &m_site;
+
+    qint32 m_CachedHeight = 0;
+    qint32 m_CachedWidth = 0;
+    bool m_Hovering = false;
+    OleColor m_BackColor = 0;
+    OleColor m_NormTextColor = 0;
+    OleColor m_HoverTextColor = 0;
+    bool m_NormUnderline = false;
+    bool m_HoverUnderline = false;
+    QFont m_Font;
+    QString m_Caption;
+    QString m_URL;
+    bool m_Enabled = false;
+
+    // The surface's own drawing state: a copy of Font whose underline the
+    // hover logic switches, so Font itself keeps the underline it was given.
+    struct Surface {
+        OleColor backColor = 0;
+        OleColor textColor = 0;
+        QFont font;
+    } m_surface;
+
+    bool m_pressed = false;
+};
+
+} // namespace controls

@@ -1,0 +1,12 @@
+#pragma once
+#include <functional>
+
+namespace platform
+{
+
+// Makes F1, pressed in any window of the program, run openHelp instead of
+// reaching the focused control. A later call replaces the action; an empty
+// function gives F1 back to the controls. Needs the application object.
+void installHelpKey(std::function<void()> openHelp);
+
+} // namespace platform

@@ -1,0 +1,12 @@
+# The Debian package end to end: built by CPack from this build folder,
+# installed into the machine with apt-get, started from its desktop entry on
+# the test command's X server, and removed again. Needs root or passwordless
+# sudo; skipped otherwise.
+add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/run.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(package PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 300)
+
+# The desktop entry and the AppStream metainfo, as the desktop's tools read them.
+set(dist ${CMAKE_SOURCE_DIR}/dist)
+add_test(NAME desktop_entry COMMAND desktop-file-validate ${dist}/scribalon.desktop)
+add_test(NAME appstream_metainfo
+    COMMAND appstreamcli validate --no-net ${dist}/org.scribalon.Scribalon.metainfo.xml)

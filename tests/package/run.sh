@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt-get, starts the installed
+# program from its desktop entry on $DISPLAY, types a few glyphs, opens the
+# help, and removes the package; the trap removes it on failure too.
+#
+#   tests/package/run.sh BUILD_DIR
+#
+# Exits 77 (skipped) without root or passwordless sudo, or when a scribalon
+# package is installed already.
+set -euo pipefail
+build=${1:?build folder}
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || { echo "skipped: needs root or passwordless sudo"; exit 77; }
+    sudo=(sudo -n)
+fi
+if dpkg-query -W -f='${Status}' scribalon 2>/dev/null | grep -q ' installed$'; then
+    echo "skipped: a scribalon package is installed already"; exit 77
+fi
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-package.XXXXXX")
+chmod 755 "$work" # apt reads the package as its own unprivileged user
+installed= program= viewer=
+cleanup() {
+    [ -z "$viewer" ] || kill "$viewer" 2>/dev/null || true
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    [ -z "$installed" ] || "${apt[@]}" remove scribalon >/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# WINDOW-NAME: the id of the visible window so named, once it is there.
+wait_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep . && return
+        kill -0 "$program" 2>/dev/null || fail "the program ended"
+        sleep 0.2
+    done
+    fail "no window named '$1'"
+}
+# WINDOW WIDTH HEIGHT X Y: checks the window's size and clicks at X,Y from
+# its top left (no window manager: frame and client are the same).
+click() {
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "${WIDTH}x${HEIGHT}" = "$2x$3" ] || fail "window $1 is ${WIDTH}x${HEIGHT}, not $2x$3"
+    xdotool mousemove --sync $((X + $4)) $((Y + $5)) click 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" \
+    || { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/scribalon_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no package built"
+deb=${debs[0]}
+
+# Only the package itself may come in: its dependencies are the set-up's.
+extra=$("${apt[@]}" install -s "$deb" | awk '$1 == "Inst" && $2 != "scribalon" {print $2}')
+[ -z "$extra" ] || fail "the package would pull in: $extra (add them to scripts/packages.txt)"
+installed=1
+"${apt[@]}" install "$deb" >/dev/null
+
+[ "$(readlink /usr/bin/scribalon)" = ../lib/scribalon/scribalon ] || fail "/usr/bin/scribalon link"
+[ -s /usr/lib/scribalon/ScribaHelp.HLP ] || fail "no help file beside the program"
+for size in 32 48 64 128 256; do
+    [ -s "/usr/share/icons/hicolor/${size}x$size/apps/scribalon.png" ] || fail "no $size px icon"
+done
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/scribalon.desktop)
+[ -n "$command" ] || fail "no Exec line in the desktop entry"
+
+# shellcheck disable=SC2086  # the Exec line is a command line
+(cd / && exec env PATH=/usr/bin:/bin $command) &
+program=$!
+splash=$(wait_window "^Scribalon Version 2\.0")
+[ "$(readlink "/proc/$program/exe")" = /usr/lib/scribalon/scribalon ] || fail "not the installed program"
+
+click "$splash" 443 326 287 283 # To Scribalon
+editor=$(wait_window "^Scribalon$")
+xdotool windowfocus --sync "$editor" type --delay 30 "ra 2"
+click "$editor" 590 470 285 63 # Help
+help=$(wait_window "Scribalon Help")
+viewer=$(xdotool getwindowpid "$help")
+# The collection the viewer was given names the installed help file (as a
+# path relative to the collection's folder or an absolute one).
+collection=$(tr '\0' '\n' <"/proc/$viewer/cmdline" | sed -n '/^-collectionFile$/{n;p}')
+grep -qaF usr/lib/scribalon/ScribaHelp.HLP "$collection" \
+    || fail "the help collection does not name the installed help file"
+kill -0 "$program" || fail "the program ended"
+
+kill "$viewer" "$program"
+viewer= program=
+"${apt[@]}" remove scribalon >/dev/null
+installed=
+[ ! -e /usr/lib/scribalon ] || fail "/usr/lib/scribalon is still there"
+[ ! -L /usr/bin/scribalon ] || fail "/usr/bin/scribalon is still there"
+echo "package: built, installed, ran, removed"

@@ -1,0 +1,615 @@
+// The editor's New and Print commands, end to end: typed into the real entry
+// box, clicked on the real buttons, printed through the private print system
+// that the test command starts, and read back from the PDF jobs it keeps.
+#include "editor/frmNote.h"
+#include "editor/glyphs.h"
+#include "platform/forms.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace platform;
+
+namespace
+{
+
+// A program's standard output; empty when it could not run or failed.
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    if (exitCode)
+        *exitCode = p.exitCode();
+    if (p.exitStatus() != QProcess::NormalExit || (!exitCode && p.exitCode() != 0))
+        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool runOk(const QString &program, const QStringList &arguments)
+{
+    int code = -1;
+    run(program, arguments, &code);
+    return code == 0;
+}
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("SCRIBALON_SOURCE_DIR");
+}
+
+// A second print system of our own, for the cases the shared one must not
+// be turned into: no queue at all, or queues but no default.
+class PrivateCups
+{
+public:
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        return runOk(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
+                     {QStringLiteral("start"), m_dir.path()});
+    }
+    ~PrivateCups()
+    {
+        run(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
+            {QStringLiteral("stop"), m_dir.path()});
+    }
+    QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/scribalon-cups-XXXXXX")};
+};
+
+// Points the program's print system elsewhere until the end of the scope.
+class PrintServer
+{
+public:
+    explicit PrintServer(const QString &socket) : m_saved(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    }
+    ~PrintServer() { qputenv("CUPS_SERVER", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+QString printOut()
+{
+    return qEnvironmentVariable("SCRIBALON_TEST_PRINT_OUT");
+}
+
+QStringList jobFiles()
+{
+    return QDir(printOut()).entryList({QStringLiteral("job_*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// The job that arrived after `before` was taken, or an empty string.
+QString waitForNewJob(const QStringList &before)
+{
+    QString found;
+    auto arrived = [&] {
+        for (const QString &f : jobFiles()) {
+            if (!before.contains(f)) {
+                found = QDir(printOut()).filePath(f);
+                return true;
+            }
+        }
+        return false;
+    };
+    return QTest::qWaitFor(arrived, 30000) ? found : QString();
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                      QRegularExpression::MultilineOption)
+                       .match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// One image drawn on a page, as pdfimages lists it.
+struct DrawnImage {
+    int page;
+    QString type;
+    int width;
+    int height;
+    QString encoding;
+    bool interpolated;
+    int object;
+};
+
+QList<DrawnImage> drawnImages(const QString &pdf)
+{
+    // page num type width height color comp bpc enc interp object ID ...
+    QList<DrawnImage> images;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 12)
+            continue;
+        images.append({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt(), f[8],
+                       f[9] == QLatin1String("yes"), f[10].toInt()});
+    }
+    return images;
+}
+
+// Rendered pages show each picture pixel as a Zoom x Zoom block: poppler
+// smooths every picture it scales by less than four, whatever the PDF asks.
+constexpr int Zoom = 4;
+
+// The pages rendered at Zoom times the screen's 96 dpi.
+QList<QImage> renderedPages(const QString &pdf, const QString &folder)
+{
+    const QString prefix = folder + QStringLiteral("/page");
+    if (!runOk(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(96 * Zoom),
+                                            QStringLiteral("-png"), pdf, prefix}))
+        return {};
+    QList<QImage> pages;
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    for (const QString &f : files)
+        pages.append(QImage(QDir(folder).filePath(f)).convertToFormat(QImage::Format_RGB32));
+    return pages;
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return !a.isNull() && rgb(a) == rgb(b);
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return qMax(qAbs(qRed(a) - qRed(b)),
+                qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+}
+
+// How many pixels of the picture differ visibly from the page's blocks at
+// (x, y); each block is read at its centre.
+int mismatches(const QImage &page, int x, int y, const QImage &picture)
+{
+    const int w = picture.width() * Zoom, h = picture.height() * Zoom;
+    if (x < 0 || y < 0 || x + w > page.width() || y + h > page.height())
+        return picture.width() * picture.height();
+    int n = 0;
+    for (int row = 0; row < picture.height(); ++row) {
+        const auto *p =
+            reinterpret_cast<const QRgb *>(page.constScanLine(y + row * Zoom + Zoom / 2));
+        const auto *q = reinterpret_cast<const QRgb *>(picture.constScanLine(row));
+        for (int col = 0; col < picture.width(); ++col)
+            n += channelDistance(p[x + col * Zoom + Zoom / 2], q[col]) > 48;
+    }
+    return n;
+}
+
+bool isWhite(const QImage &page, const QRect &except)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (!except.contains(x, y) && channelDistance(p[x], qRgb(255, 255, 255)) > 48)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where the first pictures of a page sit: the top left corner of the first
+// cell, found by trying the places near the page's top left corner, first a
+// block apart, then each pixel around the best.
+QPoint firstCell(const QImage &page, const QList<QImage> &first)
+{
+    const int cell = first.first().width() * Zoom;
+    QPoint best(-1, -1);
+    int bestScore = INT_MAX;
+    auto tryAt = [&](int x, int y) {
+        int score = 0;
+        for (int i = 0; i < first.size() && score < bestScore; ++i)
+            score += mismatches(page, x + i * cell, y, first[i]);
+        if (score < bestScore) {
+            bestScore = score;
+            best = QPoint(x, y);
+        }
+    };
+    const int reach = 160 * Zoom;
+    for (int y = 0; y < reach; y += Zoom)
+        for (int x = 0; x < reach; x += Zoom)
+            tryAt(x, y);
+    const QPoint coarse = best;
+    for (int y = coarse.y() - Zoom; y <= coarse.y() + Zoom; ++y)
+        for (int x = coarse.x() - Zoom; x <= coarse.x() + Zoom; ++x)
+            tryAt(x, y);
+    return best;
+}
+
+} // namespace
+
+class CommandsTest : public QObject
+{
+    Q_OBJECT
+
+    frmNote &loadEditor()
+    {
+        auto &w = Forms::Get<frmNote>();
+        w.Show();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("the editor window did not become active");
+        return w;
+    }
+
+    static QImage glyphFor(frmNote &w, QChar c)
+    {
+        const int holder = editor::GlyphForCharacter(c.unicode());
+        return holder == editor::NoGlyph ? QImage()
+                                         : w.glyphHolder[size_t(holder)]->picture().image();
+    }
+
+    // Whether the glyph document shows exactly the glyphs of text.
+    static bool documentShows(frmNote &w, const QString &text)
+    {
+        if (w.RchTxt->count() != text.size())
+            return false;
+        for (int i = 0; i < text.size(); ++i) {
+            if (!samePixels(w.RchTxt->pictureAt(i), glyphFor(w, text[i])))
+                return false;
+        }
+        return true;
+    }
+
+    static QList<SeenBox> clickPrint(frmNote &w)
+    {
+        ModalAnswerer answerer;
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        return answerer.seen();
+    }
+
+    // Prints the editor's document and returns the job it gave.
+    static QString printJob(frmNote &w, QList<SeenBox> *boxes = nullptr)
+    {
+        const QStringList before = jobFiles();
+        const QList<SeenBox> seen = clickPrint(w);
+        if (boxes)
+            *boxes = seen;
+        return waitForNewJob(before);
+    }
+
+    // Checks that the rendered pages show the glyphs of text, in order, one
+    // line after another and one page after another, and nothing else.
+    void verifyPagesShow(frmNote &w, const QList<QImage> &pages, const QString &text)
+    {
+        QVERIFY(!pages.isEmpty());
+        const int cell = glyphFor(w, QLatin1Char('a')).width() * Zoom;
+        const QImage page = pages.first();
+        QList<QImage> first;
+        for (int i = 0; i < qMin(4, int(text.size())); ++i)
+            first.append(rgb(glyphFor(w, text[i])));
+        const QPoint origin = firstCell(page, first);
+        // The pictures keep their screen size: as many to a line as fit
+        // between the side margins, the same margin on both sides.
+        const int perLine = (page.width() - 2 * origin.x()) / cell;
+        const int lines = (page.height() - 2 * origin.y()) / cell;
+        QVERIFY2(perLine > 0 && lines > 0, "no room on the page");
+        const int perPage = perLine * lines;
+        QCOMPARE(pages.size(), (int(text.size()) + perPage - 1) / perPage);
+        for (int i = 0; i < text.size(); ++i) {
+            const int onPage = i % perPage;
+            const QImage &p = pages[i / perPage];
+            const QPoint at = origin + QPoint(onPage % perLine, onPage / perLine) * cell;
+            const int wrong = mismatches(p, at.x(), at.y(), rgb(glyphFor(w, text[i])));
+            QVERIFY2(wrong == 0, qPrintable(QStringLiteral("glyph %1 ('%2') on page %3: %4 pixels "
+                                                           "differ")
+                                                .arg(i)
+                                                .arg(text[i])
+                                                .arg(i / perPage + 1)
+                                                .arg(wrong)));
+        }
+        for (int n = 0; n < pages.size(); ++n) {
+            const int onThisPage = qMin(perPage, int(text.size()) - n * perPage);
+            const int usedLines = (onThisPage + perLine - 1) / perLine;
+            const QRect used =
+                QRect(origin, QSize(perLine * cell, usedLines * cell)).adjusted(-1, -1, 1, 1);
+            QVERIFY2(isWhite(pages[n], used),
+                     qPrintable(QStringLiteral("ink outside the glyphs on page %1").arg(n + 1)));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER") && !printOut().isEmpty(),
+                 "run by scripts/test.sh, which starts the private print system");
+        QVERIFY2(!sourceDir().isEmpty(), "SCRIBALON_SOURCE_DIR is not set");
+        m_sharedServer = qgetenv("CUPS_SERVER");
+        QVERIFY(m_noQueue.start());
+        QVERIFY(m_noDefault.start());
+        // A queue, but no default destination.
+        {
+            PrintServer other(m_noDefault.socket());
+            QVERIFY(
+                runOk(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), QStringLiteral("Other"), QStringLiteral("-E"),
+                       QStringLiteral("-v"),
+                       QStringLiteral("pdfsink:") + m_noDefault.folder() + QStringLiteral("/out"),
+                       QStringLiteral("-m"), QStringLiteral("raw")}));
+        }
+    }
+
+    void cleanup()
+    {
+        QPointer<frmNote> w = Forms::Loaded<frmNote>();
+        if (w)
+            w->Unload();
+        QTRY_VERIFY(!w);
+        qputenv("CUPS_SERVER", m_sharedServer);
+        // The shared queue as the other tests expect it: accepting, default.
+        QVERIFY(runOk(QStringLiteral("cupsaccept"), {QStringLiteral("PDF")}));
+        QVERIFY(runOk(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("PDF")}));
+    }
+
+    // ---- New ---------------------------------------------------------------
+
+    void newStartsAnEmptyDocument_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("entryDisabled");
+        QTest::newRow("empty document") << QString() << false;
+        QTest::newRow("filled document") << QStringLiteral("scribalon 2.0, notes.") << false;
+        QTest::newRow("entry box disabled") << QStringLiteral("ankh") << true;
+    }
+    void newStartsAnEmptyDocument()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, entryDisabled);
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.txtEntry->Text(), typed);
+        QVERIFY(documentShows(w, typed));
+        if (entryDisabled)
+            w.txtEntry->setEnabled(false);
+        const QString foreign = QStringLiteral("copied in another program");
+        QGuiApplication::clipboard()->setText(foreign);
+
+        QTest::mouseClick(w.cmdNew, Qt::LeftButton);
+
+        QCOMPARE(w.txtEntry->Text(), QString());
+        QCOMPARE(w.RchTxt->count(), 0);
+        QCOMPARE(w.RchTxt->SelStart(), 0);
+        QVERIFY(w.txtEntry->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), w.txtEntry);
+        QCOMPARE(QGuiApplication::clipboard()->text(), foreign);
+
+        // Typing afterwards builds the document again from its start.
+        QTest::keyClicks(w.txtEntry, QStringLiteral("ra 9"));
+        QCOMPARE(w.txtEntry->Text(), QStringLiteral("ra 9"));
+        QVERIFY(documentShows(w, QStringLiteral("ra 9")));
+        QCOMPARE(w.RchTxt->SelStart(), 4);
+    }
+
+    // ---- Print -------------------------------------------------------------
+
+    void printButtonFollowsThePrinters_data()
+    {
+        QTest::addColumn<int>("server"); // 0 shared, 1 no queue, 2 no default, 3 none listening
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("the private queue") << 0 << true;
+        QTest::newRow("a queue but no default") << 2 << true;
+        QTest::newRow("print system without queues") << 1 << false;
+        QTest::newRow("no print system listening") << 3 << false;
+    }
+    void printButtonFollowsThePrinters()
+    {
+        QFETCH(int, server);
+        QFETCH(bool, enabled);
+        const QString sockets[] = {QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(),
+                                   m_noDefault.socket(),
+                                   m_noQueue.folder() + QStringLiteral("/nobody-listens.sock")};
+        {
+            PrintServer s(sockets[server]);
+            frmNote &w = loadEditor();
+            QCOMPARE(w.cmdPrint->isEnabled(), enabled);
+        }
+        // A printer that appears later does not enable the button of this
+        // window; the next load looks again.
+        frmNote &w = Forms::Get<frmNote>();
+        QTest::qWait(50);
+        QCOMPARE(w.cmdPrint->isEnabled(), enabled);
+        QPointer<frmNote> old(&w);
+        w.Unload();
+        QTRY_VERIFY(!old);
+        QVERIFY(loadEditor().cmdPrint->isEnabled());
+    }
+
+    void printSendsTheGlyphsAsOnePage()
+    {
+        frmNote &w = loadEditor();
+        const QString typed = QStringLiteral("ankh wedja seneb, 1.");
+        QTest::keyClicks(w.txtEntry, typed);
+        QVERIFY(documentShows(w, typed));
+
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        // The focus stays where the click left it.
+        QCOMPARE(QApplication::focusWidget(), w.cmdPrint);
+        QVERIFY(documentShows(w, typed));
+        QCOMPARE(pdfPages(job), 1);
+
+        // Every glyph is drawn as its own 32 x 32 picture, exact and not
+        // smoothed; the same glyph is the same picture each time.
+        const QList<DrawnImage> images = drawnImages(job);
+        QCOMPARE(images.size(), typed.size());
+        QHash<QChar, int> objectOf;
+        QSet<int> objects;
+        for (int i = 0; i < images.size(); ++i) {
+            const DrawnImage &d = images[i];
+            QCOMPARE(d.page, 1);
+            QCOMPARE(d.type, QStringLiteral("image"));
+            QCOMPARE(d.width, 32);
+            QCOMPARE(d.height, 32);
+            QVERIFY2(!d.interpolated, "the printed glyphs are smoothed");
+            // Kept without loss: JPEG smears one-pixel lines.
+            QCOMPARE(d.encoding, QStringLiteral("image"));
+            if (!objectOf.contains(typed[i])) {
+                QVERIFY(!objects.contains(d.object));
+                objectOf.insert(typed[i], d.object);
+                objects.insert(d.object);
+            }
+            QCOMPARE(d.object, objectOf.value(typed[i]));
+        }
+
+        QTemporaryDir pngs;
+        verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
+    }
+
+    void printOfAnEmptyDocumentGivesABlankPage()
+    {
+        frmNote &w = loadEditor();
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QCOMPARE(pdfPages(job), 1);
+        QVERIFY(drawnImages(job).isEmpty());
+        QTemporaryDir pngs;
+        const QList<QImage> pages = renderedPages(job, pngs.path());
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(isWhite(pages.first(), QRect()));
+        QCOMPARE(w.RchTxt->count(), 0);
+    }
+
+    void printFailureIsReported_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("texts");
+        const QString noDefault = QStringLiteral("Error Number 1030\r\nNo default destination.");
+        QTest::newRow("queue rejects jobs")
+            << QStringLiteral("reject")
+            << QStringList{QStringLiteral(
+                   "Error Number 1286\r\nDestination \"PDF\" is not accepting jobs.")};
+        QTest::newRow("no default destination")
+            << QStringLiteral("no default") << QStringList{noDefault, noDefault};
+        QTest::newRow("print system gone since the load")
+            << QStringLiteral("gone") << QStringList{noDefault, noDefault};
+    }
+    void printFailureIsReported()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, texts);
+        frmNote &w = loadEditor();
+        QVERIFY(w.cmdPrint->isEnabled());
+        const QString typed = QStringLiteral("per ankh");
+        QTest::keyClicks(w.txtEntry, typed);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(w.txtEntry, Qt::Key_Left);
+        QCOMPARE(w.txtEntry->SelStart(), 3);
+        QCOMPARE(w.RchTxt->SelStart(), 3);
+
+        std::unique_ptr<PrintServer> elsewhere;
+        if (failure == QLatin1String("reject"))
+            QVERIFY(runOk(QStringLiteral("cupsreject"), {QStringLiteral("PDF")}));
+        else if (failure == QLatin1String("no default"))
+            elsewhere = std::make_unique<PrintServer>(m_noDefault.socket());
+        else
+            elsewhere = std::make_unique<PrintServer>(m_noQueue.folder() +
+                                                      QStringLiteral("/nobody-listens.sock"));
+
+        const QList<SeenBox> boxes = clickPrint(w);
+        QCOMPARE(boxes.size(), texts.size());
+        for (int i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(boxes[i].text, texts[i]);
+            QCOMPARE(boxes[i].title, QStringLiteral("Whoops!"));
+            QCOMPARE(boxes[i].icon, int(QMessageBox::Warning));
+        }
+        // The editor stays as it was, the focus where the click left it.
+        QVERIFY(Forms::Loaded<frmNote>() == &w && w.isVisible());
+        QVERIFY(documentShows(w, typed));
+        QCOMPARE(w.txtEntry->Text(), typed);
+        QCOMPARE(w.txtEntry->SelStart(), 3);
+        QCOMPARE(w.RchTxt->SelStart(), 3);
+        QCOMPARE(w.focusWidget(), w.cmdPrint);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.cmdPrint);
+
+        // Every Print starts clean: with the printer back, the next one
+        // prints this document alone, on one page.
+        elsewhere.reset();
+        QVERIFY(runOk(QStringLiteral("cupsaccept"), {QStringLiteral("PDF")}));
+        QList<SeenBox> later;
+        const QString job = printJob(w, &later);
+        QVERIFY2(later.isEmpty(), qPrintable(later.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QCOMPARE(pdfPages(job), 1);
+        QCOMPARE(drawnImages(job).size(), typed.size());
+    }
+
+    void longDocumentPrintsOnSeveralPagesInOrder()
+    {
+        frmNote &w = loadEditor();
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789,. ");
+        QString typed;
+        for (int i = 0; i < 2000; ++i)
+            typed += alphabet[(i * 7 + i / 39) % alphabet.size()];
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), 2000);
+
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        const int pages = pdfPages(job);
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+
+        // Drawn in the document's order, page after page, each page full but
+        // the last.
+        const QList<DrawnImage> images = drawnImages(job);
+        QCOMPARE(images.size(), typed.size());
+        QHash<QChar, int> objectOf;
+        QList<int> perPage(pages + 1, 0);
+        for (int i = 0; i < images.size(); ++i) {
+            QVERIFY(images[i].page >= 1 && images[i].page <= pages);
+            QVERIFY(i == 0 || images[i].page >= images[i - 1].page);
+            ++perPage[images[i].page];
+            const int object = objectOf.value(typed[i], images[i].object);
+            QCOMPARE(images[i].object, object);
+            objectOf.insert(typed[i], object);
+        }
+        QCOMPARE(objectOf.size(), alphabet.size());
+        QCOMPARE(QSet<int>(objectOf.cbegin(), objectOf.cend()).size(), alphabet.size());
+        for (int p = 2; p < pages; ++p)
+            QCOMPARE(perPage[p], perPage[1]);
+        QVERIFY(perPage[pages] >= 1 && perPage[pages] <= perPage[1]);
+
+        QTemporaryDir pngs;
+        verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
+    }
+
+private:
+    QByteArray m_sharedServer;
+    PrivateCups m_noQueue;
+    PrivateCups m_noDefault;
+};
+
+QTEST_MAIN(CommandsTest)
+#include "test_commands.moc"

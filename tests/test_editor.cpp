@@ -1,0 +1,600 @@
+// The editor window: its load, typing glyphs through the real widgets and
+// the real clipboard, the boxes staying in step, and hover highlighting.
+#include "editor/frmNote.h"
+#include "platform/clipboard.h"
+#include "platform/helpkey.h"
+#include "platform/helpviewer.h"
+#include "platform/printers.h"
+
+#include <QAccessible>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTest>
+
+using namespace platform;
+
+namespace
+{
+
+bool clipboardEmpty()
+{
+    const QMimeData *d = QGuiApplication::clipboard()->mimeData();
+    return !d || d->formats().isEmpty();
+}
+
+// Whether the glyph document holds exactly the glyph of each character of
+// the entry text, in order; says what differs otherwise.
+QString outOfStep(frmNote &w)
+{
+    const QString text = w.txtEntry->Text();
+    if (w.RchTxt->count() != text.size())
+        return QStringLiteral("%1 glyphs for %2 characters \"%3\"")
+            .arg(w.RchTxt->count())
+            .arg(text.size())
+            .arg(text);
+    for (int i = 0; i < text.size(); ++i) {
+        const int holder = editor::GlyphForCharacter(text[i].unicode());
+        if (holder == editor::NoGlyph)
+            return QStringLiteral("character %1 without a glyph in the entry text").arg(i);
+        const qint64 expected = w.glyphHolder[size_t(holder)]->picture().image().cacheKey();
+        if (w.RchTxt->pictureKeyAt(i) != expected)
+            return QStringLiteral("position %1 does not show the glyph of '%2'")
+                .arg(i)
+                .arg(text[i]);
+    }
+    return QString();
+}
+
+} // namespace
+
+class EditorTest : public QObject
+{
+    Q_OBJECT
+    frmNote *w = nullptr;
+
+    void type(const QString &keys)
+    {
+        for (QChar c : keys) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(w->txtEntry, char(c.unicode()));
+            } else {
+                // A character of another script, as a keyboard layout types it.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(w->txtEntry, &press);
+            }
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(w->txtEntry, k, m);
+    }
+
+private slots:
+    void init()
+    {
+        w = &Forms::Get<frmNote>();
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    void cleanup()
+    {
+        QPointer<frmNote> old(w);
+        w->Unload();
+        QTRY_VERIFY(!old);
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // ---- Load ----
+
+    void opensCentredWithTheFocusInTheEntryBox()
+    {
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QVERIFY(w->txtEntry->Text().isEmpty());
+        QCOMPARE(w->RchTxt->count(), 0);
+    }
+
+    void tabGoesFromTheEntryBoxToNewNeverIntoTheDocument()
+    {
+        QTest::keyClick(w->txtEntry, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cmdNew);
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != w->RchTxt);
+        }
+    }
+
+    void controlsHaveAccessibleNames()
+    {
+        auto name = [](QWidget *c) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(name(w), QStringLiteral("Scribalon"));
+        QCOMPARE(name(w->txtEntry), QStringLiteral("Entry"));
+        QCOMPARE(name(w->RchTxt), QStringLiteral("Glyph document"));
+        QCOMPARE(name(w->cmdNew), QStringLiteral("New"));
+        QCOMPARE(name(w->cmdExit), QStringLiteral("Exit"));
+        QCOMPARE(name(w->imgT[0]), QStringLiteral("A - Vulture"));
+        QCOMPARE(name(w->imgT[25]), QStringLiteral("Z - bolt of a door"));
+        QCOMPARE(QGuiApplication::applicationDisplayName().isEmpty(), false);
+    }
+
+    void holdersAreNeverSeen()
+    {
+        const QRect client = w->rect();
+        for (auto *h : w->glyphHolder) {
+            if (h->objectName() == QLatin1String("Image1(0)")) {
+                QVERIFY(h->isVisible());
+                QVERIFY(!client.intersects(h->geometry()));
+            } else {
+                QVERIFY(!h->isVisible());
+            }
+        }
+        for (auto *h : {w->imgNewColor, w->imgNewBW, w->imgExitColor, w->imgExitBW}) {
+            QVERIFY(w->RchTxt->geometry().contains(h->geometry()));
+            QVERIFY(w->children().indexOf(h) < w->children().indexOf(w->RchTxt)); // underneath
+        }
+    }
+
+    void loadEmptiesTheClipboard()
+    {
+        Unload(); // a fresh editor, after something was copied
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+        QVERIFY(!clipboardEmpty());
+        w = &Forms::Get<frmNote>();
+        w->Show();
+        QVERIFY(clipboardEmpty());
+    }
+
+    void printButtonFollowsThePrinters_data()
+    {
+        QTest::addColumn<bool>("printers");
+        QTest::newRow("the test queue") << true;
+        QTest::newRow("no print system at all") << false;
+    }
+    void printButtonFollowsThePrinters()
+    {
+        QFETCH(bool, printers);
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        if (!printers)
+            qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+        Unload();
+        w = &Forms::Get<frmNote>();
+        w->Show();
+        qputenv("CUPS_SERVER", server);
+        if (printers && Printers::Count() == 0)
+            QSKIP("no printer in this environment");
+        QCOMPARE(w->cmdPrint->isEnabled(), printers);
+    }
+
+    // ---- Typing ----
+
+    void everyCharacterWithAGlyphGivesItsPicture()
+    {
+        const QString text =
+            QStringLiteral("The quick brown fox, jumps over the lazy dog. 0123456789 VW vw");
+        type(text);
+        QCOMPARE(w->txtEntry->Text(), text);
+        QCOMPARE(outOfStep(*w), QString());
+        // Upper and lower case give the same picture; v and w the same
+        // shape in two colours; a space a white square.
+        QCOMPARE(w->RchTxt->pictureKeyAt(0), w->RchTxt->pictureKeyAt(text.indexOf('t')));
+        const QImage v = w->RchTxt->pictureAt(text.indexOf('v'));
+        const QImage wGlyph = w->RchTxt->pictureAt(text.lastIndexOf('w'));
+        QVERIFY(v != wGlyph);
+        const QImage space = w->RchTxt->pictureAt(3);
+        QCOMPARE(space.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(space.pixelColor(x, y), QColor(Qt::white));
+        QCOMPARE(w->RchTxt->SelStart(), text.size());
+        QVERIFY(clipboardEmpty());
+    }
+
+    void charactersWithoutAGlyphAreSwallowed_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("punctuation") << QStringLiteral("!?;-'\"()[]{}/\\@#$%^&*_+=<>~`|:");
+        QTest::newRow("letters of other scripts") << QStringLiteral("äéßπж");
+    }
+    void charactersWithoutAGlyphAreSwallowed()
+    {
+        QFETCH(QString, keys);
+        type(QStringLiteral("ab"));
+        key(Qt::Key_Left);
+        type(keys);
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("ab"));
+        QCOMPARE(w->RchTxt->count(), 2);
+        QCOMPARE(outOfStep(*w), QString());
+        QVERIFY(clipboardEmpty());
+    }
+
+    void keysThatDoNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 0;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << int(Qt::ControlModifier);
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << 0;
+    }
+    void keysThatDoNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        type(QStringLiteral("abcd"));
+        this->key(Qt::Key_Left);
+        this->key(Qt::Key_Left);
+        QGuiApplication::clipboard()->setImage(w->glyphHolder[0]->picture().image());
+        QTest::keyClick(w->txtEntry, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("abcd"));
+        QCOMPARE(w->txtEntry->SelStart(), 2);
+        QCOMPARE(w->RchTxt->count(), 4);
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void editingKeys_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("Backspace at the start") << 0 << int(Qt::Key_Backspace) << "abc" << 0;
+        QTest::newRow("Backspace in the middle") << 2 << int(Qt::Key_Backspace) << "ac" << 1;
+        QTest::newRow("Backspace at the end") << 3 << int(Qt::Key_Backspace) << "ab" << 2;
+        QTest::newRow("Delete at the end") << 3 << int(Qt::Key_Delete) << "abc" << 3;
+        QTest::newRow("Delete in the middle") << 1 << int(Qt::Key_Delete) << "ac" << 1;
+        QTest::newRow("Left") << 2 << int(Qt::Key_Left) << "abc" << 1;
+        QTest::newRow("Left at the start") << 0 << int(Qt::Key_Left) << "abc" << 0;
+        QTest::newRow("Right") << 1 << int(Qt::Key_Right) << "abc" << 2;
+        QTest::newRow("Right at the end") << 3 << int(Qt::Key_Right) << "abc" << 3;
+    }
+    void editingKeys()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, caretAfter);
+        type(QStringLiteral("abc"));
+        for (int i = 3; i > caret; --i)
+            this->key(Qt::Key_Left);
+        QCOMPARE(w->RchTxt->SelStart(), caret);
+        this->key(Qt::Key(key));
+        QCOMPARE(w->txtEntry->Text(), text);
+        QCOMPARE(w->txtEntry->SelStart(), caretAfter);
+        QCOMPARE(w->RchTxt->SelStart(), caretAfter);
+        QCOMPARE(outOfStep(*w), QString());
+        // The next glyph goes where its letter goes.
+        type(QStringLiteral("z"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void foreignClipboardNeverReachesTheDocument_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a glyph key") << QStringLiteral("d");
+        QTest::newRow("a key without a glyph") << QStringLiteral("!");
+        QTest::newRow("backspace") << QStringLiteral("\b");
+    }
+    void foreignClipboardNeverReachesTheDocument()
+    {
+        QFETCH(QString, keys);
+        type(QStringLiteral("abc"));
+        // Another program puts something on the clipboard.
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i")});
+        if (!xclip.waitForStarted())
+            QSKIP("xclip is not installed");
+        QByteArray png;
+        {
+            QImage foreign(32, 32, QImage::Format_RGB32);
+            foreign.fill(Qt::magenta);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            foreign.save(&buffer, "PNG");
+        }
+        xclip.write(png);
+        xclip.closeWriteChannel();
+        QTRY_VERIFY(!Clipboard::GetData().isNull());
+        if (keys == QLatin1String("\b"))
+            key(Qt::Key_Backspace);
+        else
+            type(keys);
+        QCOMPARE(outOfStep(*w), QString());
+        QTRY_VERIFY(Clipboard::GetData().isNull());
+        xclip.kill();
+        xclip.waitForFinished();
+    }
+
+    void clickIntoTheDocumentThenTypingKeepsTheBoxesInStep()
+    {
+        type(QStringLiteral("abcdef"));
+        QTest::mouseClick(w->RchTxt->viewport(), Qt::LeftButton, {}, QPoint(2 + 32 + 4, 10));
+        QCOMPARE(w->RchTxt->SelStart(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtEntry);
+        QCOMPARE(w->txtEntry->SelStart(), 6);
+        type(QStringLiteral("g"));
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("abcdefg"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void ctrlHDeletesNothing()
+    {
+        type(QStringLiteral("abc"));
+        key(Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("abc"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void typingReplacesASelectionInBothBoxes()
+    {
+        type(QStringLiteral("abcdef"));
+        w->txtEntry->setSelStart(1);
+        w->txtEntry->setSelLength(3);
+        type(QStringLiteral("x"));
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("axef"));
+        QCOMPARE(outOfStep(*w), QString());
+        w->txtEntry->setSelStart(0);
+        w->txtEntry->setSelLength(2);
+        key(Qt::Key_Delete);
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("ef"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void upAndDownMayPartTheCaretsButNotTheBoxes()
+    {
+        type(QString(60, QLatin1Char('a')));
+        key(Qt::Key_Up);
+        type(QStringLiteral("b"));
+        QCOMPARE(outOfStep(*w), QString());
+        key(Qt::Key_Down);
+        key(Qt::Key_Backspace);
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void inputMethodCommitsTypeEachCharacter()
+    {
+        type(QStringLiteral("ab"));
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(QStringLiteral("x!y"));
+        QCoreApplication::sendEvent(w->txtEntry, &commit);
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("abxy"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void otherWaysInAreClosed()
+    {
+        QCOMPARE(w->txtEntry->contextMenuPolicy(), Qt::NoContextMenu);
+        QVERIFY(!w->txtEntry->acceptDrops());
+        type(QStringLiteral("ab"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("zz"), QClipboard::Selection);
+        QTest::mouseClick(w->txtEntry->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("ab"));
+    }
+
+    // The invariant under a storm of keys, clicks, selections and foreign
+    // clipboard contents: after every event the glyph document holds the
+    // glyph of each entry character, in order; after every character event
+    // the clipboard is empty.
+    void boxesStayInStepUnderAStorm()
+    {
+        const quint32 seed = qEnvironmentVariableIsSet("STORM_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("STORM_SEED"))
+                                 : quint32(20261230);
+        QRandomGenerator rng(seed);
+        const QString printable =
+            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.!?;-");
+        const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
+                                Qt::Key_Up,        Qt::Key_Down,   Qt::Key_Home, Qt::Key_End,
+                                Qt::Key_Insert,    Qt::Key_Return};
+        for (int event = 0; event < 10000; ++event) {
+            const int kind = int(rng.bounded(100));
+            QString what;
+            bool characterEvent = false;
+            if (kind < 55) {
+                const QChar c = printable[int(rng.bounded(printable.size()))];
+                what = QStringLiteral("type '%1'").arg(c);
+                QTest::keyClick(w->txtEntry, c.toLatin1());
+                characterEvent = true;
+            } else if (kind < 82) {
+                const Qt::Key k = keys[rng.bounded(int(std::size(keys)))];
+                const bool shift = rng.bounded(4) == 0;
+                what = QStringLiteral("key %1%2").arg(shift ? "Shift+" : "").arg(int(k));
+                QTest::keyClick(w->txtEntry, k, shift ? Qt::ShiftModifier : Qt::NoModifier);
+                characterEvent = k == Qt::Key_Backspace || k == Qt::Key_Return;
+            } else if (kind < 87) {
+                const auto k = Qt::Key(Qt::Key_A + int(rng.bounded(26)));
+                what = QStringLiteral("Ctrl+%1").arg(QChar('A' + (k - Qt::Key_A)));
+                QTest::keyClick(w->txtEntry, k, Qt::ControlModifier);
+                characterEvent = true;
+            } else if (kind < 92) {
+                const QRect r = w->RchTxt->viewport()->rect();
+                const QPoint p(int(rng.bounded(r.width())), int(rng.bounded(r.height())));
+                what = QStringLiteral("click document at %1,%2").arg(p.x()).arg(p.y());
+                QTest::mouseClick(w->RchTxt->viewport(), Qt::LeftButton, {}, p);
+            } else if (kind < 96) {
+                const int n = w->txtEntry->Text().size();
+                const int from = int(rng.bounded(n + 1));
+                const int length = int(rng.bounded(n - from + 1));
+                what = QStringLiteral("select %1+%2").arg(from).arg(length);
+                w->txtEntry->setSelStart(from);
+                w->txtEntry->setSelLength(length);
+            } else if (kind < 98) {
+                what = QStringLiteral("foreign text on the clipboard");
+                QGuiApplication::clipboard()->setText(QStringLiteral("foreign"));
+            } else {
+                what = QStringLiteral("foreign picture on the clipboard");
+                QImage foreign(32, 32, QImage::Format_RGB32);
+                foreign.fill(QColor::fromRgb(rng.generate()));
+                QGuiApplication::clipboard()->setImage(foreign);
+            }
+            const QString fault = outOfStep(*w);
+            if (!fault.isEmpty() || (characterEvent && !clipboardEmpty())) {
+                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): %4")
+                                     .arg(seed)
+                                     .arg(event)
+                                     .arg(what, fault.isEmpty() ? "clipboard not empty" : fault)));
+            }
+            if (w->txtEntry->Text().size() > 300)
+                QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        }
+    }
+
+    // ---- Help ----
+
+    void helpOpensTheProgramsHelpFileAndReturnsTheFocus_data()
+    {
+        QTest::addColumn<bool>("f1");
+        QTest::newRow("Help button") << false;
+        QTest::newRow("F1 in the entry box") << true;
+    }
+    void helpOpensTheProgramsHelpFileAndReturnsTheFocus()
+    {
+        QFETCH(bool, f1);
+        // The program's folder is where the build puts it with its help file.
+        qputenv("SCRIBALON_APP_PATH", qgetenv("SCRIBALON_BIN_DIR"));
+        QStringList started;
+        ProcessStarter previous =
+            setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
+                started << program << arguments;
+                return qint64(0); // as if no viewer could be started
+            });
+        if (f1) {
+            installHelpKey([this] { w->showHelpFile(); });
+            QTest::keyClick(w->txtEntry, Qt::Key_F1);
+            installHelpKey({});
+        } else {
+            QTest::mouseClick(w->cmdHelp, Qt::LeftButton);
+        }
+        setHelpViewerStarter(previous);
+        qunsetenv("SCRIBALON_APP_PATH");
+        QVERIFY2(!started.isEmpty(), "the help viewer was not started");
+        QVERIFY(started.first().endsWith(QLatin1String("/assistant")));
+        QVERIFY(started.contains(QStringLiteral("-collectionFile")));
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
+    }
+
+    // ---- Hover highlighting ----
+
+    void hoverPaths_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QStringList>("highlighted"); // after each step; "" for none
+        QTest::newRow("fresh window over a palette image")
+            << QStringList{"imgTA"} << QStringList{""};
+        QTest::newRow("fresh window over the entry box")
+            << QStringList{"txtEntry"} << QStringList{""};
+        QTest::newRow("button to button")
+            << QStringList{"cmdNew", "cmdPrint", "cmdHelp", "cmdAbout", "cmdExit"}
+            << QStringList{"cmdNew", "cmdPrint", "cmdHelp", "cmdAbout", "cmdExit"};
+        QTest::newRow("button to the entry box")
+            << QStringList{"cmdHelp", "txtEntry"} << QStringList{"cmdHelp", ""};
+        QTest::newRow("button to a palette image")
+            << QStringList{"cmdAbout", "imgTQ"} << QStringList{"cmdAbout", ""};
+        QTest::newRow("button to the frame's background")
+            << QStringList{"cmdExit", "frame"} << QStringList{"cmdExit", ""};
+        QTest::newRow("button to the glyph document")
+            << QStringList{"cmdNew", "RchTxt"} << QStringList{"cmdNew", ""};
+        QTest::newRow("button out of the window")
+            << QStringList{"cmdPrint", "outside"} << QStringList{"cmdPrint", ""};
+        QTest::newRow("back and forth over one button")
+            << QStringList{"cmdHelp", "cmdHelp+", "cmdHelp", "cmdHelp+"}
+            << QStringList{"cmdHelp", "cmdHelp", "cmdHelp", "cmdHelp"};
+    }
+    void hoverPaths()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QStringList, highlighted);
+        const QList<CommandButton *> buttons{w->cmdNew, w->cmdPrint, w->cmdHelp, w->cmdAbout,
+                                             w->cmdExit};
+        QCursor::setPos(w->mapToGlobal(QPoint(w->width() / 2, w->height() - 5)));
+        QTest::qWait(50);
+        for (int step = 0; step < path.size(); ++step) {
+            QString target = path[step];
+            const bool nudge = target.endsWith('+');
+            target.remove('+');
+            QPoint global;
+            if (target == QLatin1String("outside")) {
+                global = w->mapToGlobal(QPoint(w->width() + 40, w->height() / 2));
+            } else if (target == QLatin1String("frame")) {
+                global = w->CoolBarFrame->mapToGlobal(QPoint(4000 / 15, 1500 / 15));
+            } else {
+                QWidget *c = w->findChild<QWidget *>(target);
+                QVERIFY2(c, qPrintable(target));
+                global = c->mapToGlobal(c->rect().center() + QPoint(nudge ? 3 : 0, 0));
+            }
+            QCursor::setPos(global);
+            for (CommandButton *b : buttons) {
+                const bool expected = b->objectName() == highlighted[step];
+                QTRY_COMPARE_WITH_TIMEOUT(w->isHighlighted(b), expected, 2000);
+            }
+            int lit = 0;
+            for (CommandButton *b : buttons)
+                lit += w->isHighlighted(b);
+            QVERIFY(lit <= 1);
+        }
+    }
+
+    void designPicturesAreNotTheHoldersPictures()
+    {
+        QVERIFY(w->cmdNew->picture().handle() != w->imgNewBW->picture().handle());
+        QVERIFY(w->cmdNew->picture().handle() != w->imgNewColor->picture().handle());
+        QVERIFY(!w->isHighlighted(w->cmdNew));
+        w->HighlightToolbarButton(w->cmdNew);
+        QCOMPARE(w->cmdNew->picture().handle(), w->imgNewColor->picture().handle());
+        w->ResetToolbarButtons();
+        QCOMPARE(w->cmdNew->picture().handle(), w->imgNewBW->picture().handle());
+    }
+
+    void disabledPrintIsNeverHighlighted()
+    {
+        w->cmdPrint->setEnabled(false);
+        QCursor::setPos(w->cmdPrint->mapToGlobal(w->cmdPrint->rect().center()));
+        QTest::qWait(100);
+        QVERIFY(!w->isHighlighted(w->cmdPrint));
+    }
+
+    void clickingAHighlightedButtonKeepsItsPicture()
+    {
+        type(QStringLiteral("abc"));
+        QCursor::setPos(w->cmdNew->mapToGlobal(w->cmdNew->rect().center()));
+        QTRY_VERIFY(w->isHighlighted(w->cmdNew));
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        QVERIFY(w->isHighlighted(w->cmdNew));
+        QCOMPARE(w->RchTxt->count(), 0);
+    }
+
+private:
+    void Unload()
+    {
+        QPointer<frmNote> old(w);
+        w->Unload();
+        QTRY_VERIFY(!old);
+    }
+};
+
+QTEST_MAIN(EditorTest)
+#include "test_editor.moc"

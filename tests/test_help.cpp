@@ -1,0 +1,814 @@
+// The help command, the F1 key and the compiled help file, against the real
+// help engine and, under the test X server, the real help viewer.
+#include "platform/application.h"
+#include "platform/commondialog.h"
+#include "platform/helpkey.h"
+#include "platform/helpviewer.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QHelpEngineCore>
+#include <QHelpLink>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <csignal>
+#include <memory>
+
+using platform::CommonDialog;
+using platform::HelpOutcome;
+
+namespace
+{
+
+const QString helpNamespace = QStringLiteral("scribalon.help");
+
+QString builtHelpFile()
+{
+    return qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/ScribaHelp.HLP");
+}
+
+// What the editor's Help button does, for the program folder that
+// platform::appPath() gives.
+HelpOutcome pressHelpButton(qint16 command = CommonDialog::HELP_FINDER)
+{
+    CommonDialog CommonDialog1;
+    CommonDialog1.setHelpFile(platform::appPath() + QStringLiteral("\\ScribaHelp.HLP"));
+    CommonDialog1.setHelpCommand(command);
+    return CommonDialog1.ShowHelp();
+}
+
+struct StartSeen {
+    QString program;
+    QStringList arguments;
+};
+
+// Records each start of the viewer instead of starting it, for as long as it
+// lives; a pid of 0 plays a viewer that could not be started.
+class WatchedStarter
+{
+public:
+    explicit WatchedStarter(qint64 pid = 4242)
+    {
+        m_previous = platform::setHelpViewerStarter(
+            [this, pid](const QString &program, const QStringList &arguments) {
+                starts.append({program, arguments});
+                return pid;
+            });
+    }
+    ~WatchedStarter() { platform::setHelpViewerStarter(m_previous); }
+    QList<StartSeen> starts;
+
+private:
+    platform::ProcessStarter m_previous;
+};
+
+// The program in a folder of its own, as SCRIBALON_APP_PATH makes it.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const QString &name = QStringLiteral("Scribalon"))
+    {
+        QDir(m_root.path()).mkpath(name);
+        m_path = m_root.path() + QLatin1Char('/') + name;
+        qputenv("SCRIBALON_APP_PATH", m_path.toLocal8Bit());
+    }
+    ~ProgramFolder() { qunsetenv("SCRIBALON_APP_PATH"); }
+    QString path() const { return m_path; }
+    QString file(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+    bool installHelp() const { return QFile::copy(builtHelpFile(), file("ScribaHelp.HLP")); }
+
+private:
+    QTemporaryDir m_root;
+    QString m_path;
+};
+
+QStringList visibleWindows()
+{
+    QStringList titles;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            titles << w->windowTitle();
+    }
+    return titles;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // A zombie waiting for its parent has ended too.
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Reads the whole table of contents of a help collection.
+QStringList contentsOf(QHelpEngine &engine, QList<QUrl> *urls = nullptr)
+{
+    QHelpContentModel *model = engine.contentModel();
+    QSignalSpy created(model, &QHelpContentModel::contentsCreated);
+    model->createContents(QString());
+    if (!created.wait(10000))
+        return {};
+    QStringList titles;
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            titles << QString(depth * 2, QLatin1Char(' ')) +
+                          model->data(index, Qt::DisplayRole).toString();
+            if (urls)
+                *urls << model->contentItemAt(index)->url();
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    return titles;
+}
+
+// A widget that records the keys that reach it.
+class KeyTarget : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+// The accessibility tree of another program, read over AT-SPI: how a screen
+// reader sees the viewer's window.
+struct AccessibleRef {
+    QString service;
+    QDBusObjectPath path;
+};
+QDBusArgument &operator<<(QDBusArgument &arg, const AccessibleRef &ref)
+{
+    arg.beginStructure();
+    arg << ref.service << ref.path;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument &operator>>(const QDBusArgument &arg, AccessibleRef &ref)
+{
+    arg.beginStructure();
+    arg >> ref.service >> ref.path;
+    arg.endStructure();
+    return arg;
+}
+
+struct AccessibleNode {
+    QString role;
+    QString name;
+    QList<AccessibleNode> children;
+};
+
+class AccessibilityBus
+{
+public:
+    AccessibilityBus()
+    {
+        qDBusRegisterMetaType<AccessibleRef>();
+        qDBusRegisterMetaType<QList<AccessibleRef>>();
+        const QDBusReply<QString> address =
+            QDBusInterface("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus").call("GetAddress");
+        if (address.isValid())
+            m_bus = std::make_unique<QDBusConnection>(
+                QDBusConnection::connectToBus(address.value(), "test_help_a11y"));
+    }
+    ~AccessibilityBus()
+    {
+        m_bus.reset();
+        QDBusConnection::disconnectFromBus("test_help_a11y");
+    }
+    bool isConnected() const { return m_bus && m_bus->isConnected(); }
+
+    // The bus name under which the process pid publishes its window.
+    QString serviceOf(qint64 pid) const
+    {
+        QDBusConnectionInterface *names = m_bus->interface();
+        for (const QString &name : names->registeredServiceNames().value()) {
+            if (name.startsWith(':') && names->servicePid(name).value() == pid)
+                return name;
+        }
+        return {};
+    }
+
+    AccessibleNode tree(const QString &service) const
+    {
+        return node(service, QDBusObjectPath("/org/a11y/atspi/accessible/root"), 0);
+    }
+
+private:
+    AccessibleNode node(const QString &service, const QDBusObjectPath &path, int depth) const
+    {
+        QDBusInterface object(service, path.path(), "org.a11y.atspi.Accessible", *m_bus);
+        AccessibleNode n;
+        n.role = QDBusReply<QString>(object.call("GetRoleName")).value();
+        n.name = object.property("Name").toString();
+        // Menus hold nothing a page or its contents would show.
+        if (depth > 12 || n.role == "menu bar" || n.role == "popup menu")
+            return n;
+        const QDBusReply<QList<AccessibleRef>> children = object.call("GetChildren");
+        for (const AccessibleRef &child : children.value())
+            n.children << node(child.service, child.path, depth + 1);
+        return n;
+    }
+    std::unique_ptr<QDBusConnection> m_bus;
+};
+
+// The names of the nodes of the given role below the first node of role
+// within, named withinName.
+QStringList namesIn(const AccessibleNode &root, const QString &within, const QString &withinName,
+                    const QString &role)
+{
+    std::function<const AccessibleNode *(const AccessibleNode &)> find =
+        [&](const AccessibleNode &n) -> const AccessibleNode * {
+        if (n.role == within && n.name == withinName)
+            return &n;
+        for (const AccessibleNode &c : n.children) {
+            if (const AccessibleNode *found = find(c))
+                return found;
+        }
+        return nullptr;
+    };
+    QStringList names;
+    std::function<void(const AccessibleNode &)> collect = [&](const AccessibleNode &n) {
+        if (n.role == role && !n.name.isEmpty())
+            names << n.name;
+        for (const AccessibleNode &c : n.children)
+            collect(c);
+    };
+    if (const AccessibleNode *area = find(root))
+        collect(*area);
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AccessibleRef)
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void helpButtonHandsTheProgramsHelpFileToTheViewer_data();
+    void helpButtonHandsTheProgramsHelpFileToTheViewer();
+    void collectionSetsUpTheViewerWindow();
+    void helpCommands_data();
+    void helpCommands();
+    void missingOrBrokenFileShowsNothing_data();
+    void missingOrBrokenFileShowsNothing();
+    void viewerThatCannotStartShowsNothing();
+    void unwritableCacheShowsNothing();
+    void movedProgramIsRegisteredAfresh();
+
+    void compiledFileListsTheTopics();
+    void everyLinkAndPictureResolves();
+    void indexFindsTheTopics_data();
+    void indexFindsTheTopics();
+    void alphabetNamesEveryGlyph_data();
+    void alphabetNamesEveryGlyph();
+
+    void f1OpensHelp_data();
+    void f1OpensHelp();
+    void f1OpensHelpInsideAModalWindow();
+    void f1CanBeGivenBack();
+
+    void viewerWindowOpensOnTheContents();
+
+private:
+    QTemporaryDir m_cache;
+    QTemporaryDir m_work;
+};
+
+void TestHelp::initTestCase()
+{
+    QVERIFY2(QFile::exists(builtHelpFile()),
+             qPrintable(builtHelpFile() + " is missing: build the target scribalon_help"));
+    // The collection goes to the user's cache; keep each run's apart.
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+}
+
+void TestHelp::helpButtonHandsTheProgramsHelpFileToTheViewer_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain folder") << "Scribalon";
+    QTest::newRow("folder with blanks") << "Program Files/Scribalon 2";
+    QTest::newRow("non-ASCII folder") << QStringLiteral("Schreibstube \u00c4gypten");
+}
+
+void TestHelp::helpButtonHandsTheProgramsHelpFileToTheViewer()
+{
+    QFETCH(QString, folder);
+    ProgramFolder program(folder);
+    QVERIFY(program.installHelp());
+    WatchedStarter starter;
+
+    QCOMPARE(pressHelpButton(), HelpOutcome::Opened);
+
+    QCOMPARE(starter.starts.size(), 1);
+    const StartSeen start = starter.starts.first();
+    QCOMPARE(start.program, QLibraryInfo::path(QLibraryInfo::BinariesPath) + "/assistant");
+    const QString collection = platform::helpCollectionPath();
+    QVERIFY(collection.startsWith(m_cache.path() + '/'));
+    QCOMPARE(start.arguments, QStringList({"-collectionFile", collection, "-show", "contents",
+                                           "-activate", "contents"}));
+
+    // The collection holds exactly the file beside the program.
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+    QCOMPARE(engine.registeredDocumentations(), QStringList{helpNamespace});
+    QCOMPARE(engine.documentationFileName(helpNamespace), program.file("ScribaHelp.HLP"));
+    // Nothing was written beside the program.
+    QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"ScribaHelp.HLP"});
+}
+
+void TestHelp::collectionSetsUpTheViewerWindow()
+{
+    ProgramFolder program;
+    QVERIFY(program.installHelp());
+    WatchedStarter starter;
+    QCOMPARE(pressHelpButton(), HelpOutcome::Opened);
+
+    QHelpEngineCore engine(platform::helpCollectionPath());
+    QVERIFY(engine.setupData());
+    const QString home = QStringLiteral("qthelp://scribalon.help/doc/index.html");
+    QCOMPARE(engine.customValue("WindowTitle").toString(), QStringLiteral("Scribalon Help"));
+    QCOMPARE(engine.customValue("homepage").toString(), home);
+    QCOMPARE(engine.customValue("defaultHomepage").toString(), home);
+    QCOMPARE(engine.customValue("LastShownPages").toString(), home);
+    QVERIFY(!engine.fileData(QUrl(home)).isEmpty());
+    QCOMPARE(engine.customValue("EnableAddressBar").toBool(), false);
+    QCOMPARE(engine.customValue("HideAddressBar").toBool(), true);
+    QCOMPARE(engine.customValue("EnableFilterFunctionality").toBool(), false);
+    QCOMPARE(engine.customValue("HideFilterFunctionality").toBool(), true);
+    QCOMPARE(engine.customValue("EnableDocumentationManager").toBool(), false);
+    QVERIFY(engine.customValue("CreationTime").toUInt() > 0);
+    QVERIFY(!engine.customValue("MainWindowGeometry").toByteArray().isEmpty());
+    QVERIFY(!engine.customValue("MainWindow").toByteArray().isEmpty());
+
+    // The program icon when the artwork provides it, else none at all.
+    QFile icon(":/app/scribalon.ico");
+    if (icon.open(QIODevice::ReadOnly))
+        QCOMPARE(engine.customValue("ApplicationIcon").toByteArray(), icon.readAll());
+    else
+        QVERIFY(!engine.customValue("ApplicationIcon").isValid());
+}
+
+void TestHelp::helpCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("11 Help Topics") << 11 << true;
+    QTest::newRow("3 contents") << 3 << true;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1 context") << 1 << false;
+    QTest::newRow("2 quit") << 2 << false;
+    QTest::newRow("257 key") << 257 << false;
+    QTest::newRow("-1") << -1 << false;
+}
+
+void TestHelp::helpCommands()
+{
+    QFETCH(int, command);
+    QFETCH(bool, opens);
+    ProgramFolder program;
+    QVERIFY(program.installHelp());
+    WatchedStarter starter;
+
+    const HelpOutcome outcome = pressHelpButton(static_cast<qint16>(command));
+
+    QCOMPARE(outcome, opens ? HelpOutcome::Opened : HelpOutcome::UnknownCommand);
+    QCOMPARE(starter.starts.size(), opens ? 1 : 0);
+}
+
+void TestHelp::missingOrBrokenFileShowsNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray("") << false;
+    QTest::newRow("not a help file") << QByteArray("SQLite format 3\0 but not really", 32) << false;
+    QTest::newRow("a folder of that name") << QByteArray() << true;
+}
+
+void TestHelp::missingOrBrokenFileShowsNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    ProgramFolder program;
+    if (folder) {
+        QVERIFY(QDir(program.path()).mkdir("ScribaHelp.HLP"));
+    } else if (!content.isNull()) {
+        QFile file(program.file("ScribaHelp.HLP"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    WatchedStarter starter;
+
+    QCOMPARE(pressHelpButton(), HelpOutcome::NoHelpFile);
+
+    QVERIFY(starter.starts.isEmpty());
+    QTest::qWait(50); // let anything that would show itself come up
+    QCOMPARE(visibleWindows(), QStringList());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestHelp::viewerThatCannotStartShowsNothing()
+{
+    ProgramFolder program;
+    QVERIFY(program.installHelp());
+    // The real starter, on a viewer that is not there.
+    platform::ProcessStarter real = platform::setHelpViewerStarter({});
+    int tries = 0;
+    platform::setHelpViewerStarter([&](const QString &, const QStringList &arguments) {
+        ++tries;
+        return real(program.file("no-such-viewer"), arguments);
+    });
+
+    const HelpOutcome outcome = pressHelpButton();
+    platform::setHelpViewerStarter({});
+
+    QCOMPARE(outcome, HelpOutcome::NoViewer);
+    QCOMPARE(tries, 1);
+    QTest::qWait(50);
+    QCOMPARE(visibleWindows(), QStringList());
+}
+
+void TestHelp::unwritableCacheShowsNothing()
+{
+    ProgramFolder program;
+    QVERIFY(program.installHelp());
+    // A cache "folder" that is a plain file can hold no collection.
+    const QString blocked = m_work.filePath("cache-is-a-file");
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_CACHE_HOME", blocked.toLocal8Bit());
+    WatchedStarter starter;
+
+    const HelpOutcome outcome = pressHelpButton();
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+
+    QCOMPARE(outcome, HelpOutcome::NoCollection);
+    QVERIFY(starter.starts.isEmpty());
+    QCOMPARE(visibleWindows(), QStringList());
+}
+
+void TestHelp::movedProgramIsRegisteredAfresh()
+{
+    WatchedStarter starter;
+    QString firstFolder;
+    {
+        ProgramFolder first(QStringLiteral("old place"));
+        QVERIFY(first.installHelp());
+        firstFolder = first.path();
+        QCOMPARE(pressHelpButton(), HelpOutcome::Opened);
+    }
+    ProgramFolder second(QStringLiteral("new place"));
+    QVERIFY(second.installHelp());
+    QCOMPARE(pressHelpButton(), HelpOutcome::Opened);
+    QCOMPARE(pressHelpButton(), HelpOutcome::Opened); // again, unchanged
+
+    QHelpEngineCore engine(platform::helpCollectionPath());
+    QVERIFY(engine.setupData());
+    QCOMPARE(engine.registeredDocumentations(), QStringList{helpNamespace});
+    QCOMPARE(engine.documentationFileName(helpNamespace), second.file("ScribaHelp.HLP"));
+    QCOMPARE(starter.starts.size(), 3);
+}
+
+void TestHelp::compiledFileListsTheTopics()
+{
+    QCOMPARE(QHelpEngineCore::namespaceName(builtHelpFile()), helpNamespace);
+    const QString collection = m_work.filePath("contents.qhc");
+    QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngine engine(collection);
+    QVERIFY(engine.setupData());
+
+    QList<QUrl> urls;
+    const QStringList contents = contentsOf(engine, &urls);
+    QCOMPARE(contents, QStringList({
+                           "Welcome to Scribalon",
+                           "The start screen",
+                           "Writing in hieroglyphs",
+                           "  The hieroglyph alphabet",
+                           "  Editing keys",
+                           "The toolbar",
+                           "  Starting a new note",
+                           "  Printing a note",
+                           "  Getting help",
+                           "  About Scribalon and System Info",
+                           "  Leaving the editor",
+                       }));
+    // Each entry opens a page that bears the entry's title.
+    for (int i = 0; i < urls.size(); ++i) {
+        const QString page = QString::fromUtf8(engine.fileData(urls[i]));
+        QVERIFY2(page.contains("<title>" + contents[i].trimmed() + "</title>"),
+                 qPrintable(urls[i].toString()));
+        QVERIFY2(page.contains("<h1>" + contents[i].trimmed() + "</h1>"),
+                 qPrintable(urls[i].toString()));
+    }
+}
+
+void TestHelp::everyLinkAndPictureResolves()
+{
+    const QString collection = m_work.filePath("links.qhc");
+    QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+    const QString glyphs = qEnvironmentVariable("SCRIBALON_SOURCE_DIR") + "/resources/glyphs/";
+
+    const QList<QUrl> pages = engine.files(helpNamespace, QString(), "html");
+    QVERIFY(pages.size() >= 11);
+    static const QRegularExpression reference(R"re((href|src)="([^"#:]+)")re");
+    for (const QUrl &page : pages) {
+        const QString html = QString::fromUtf8(engine.fileData(page));
+        for (const auto &m : reference.globalMatch(html)) {
+            const QString target = m.captured(2);
+            const QUrl url = page.resolved(QUrl(target));
+            const QString where = page.fileName() + " -> " + target;
+            // A glyph picture is in the help file exactly when the artwork
+            // has it; every other target always is.
+            const bool picture = target.endsWith(".bmp");
+            if (picture && !QFile::exists(glyphs + target)) {
+                QVERIFY2(engine.fileData(url).isEmpty(), qPrintable(where));
+                continue;
+            }
+            QVERIFY2(!engine.fileData(url).isEmpty(), qPrintable(where));
+            if (picture) {
+                QFile source(glyphs + target);
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                QVERIFY2(engine.fileData(url) == source.readAll(), qPrintable(where));
+            }
+        }
+    }
+}
+
+void TestHelp::indexFindsTheTopics_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("F1") << "F1"
+                        << "help.html";
+    QTest::newRow("Help") << "Help"
+                          << "help.html";
+    QTest::newRow("alphabet") << "alphabet"
+                              << "alphabet.html";
+    QTest::newRow("Backspace") << "Backspace"
+                               << "keys.html";
+    QTest::newRow("Print") << "Print"
+                           << "print.html";
+    QTest::newRow("Whoops!") << "Whoops!"
+                             << "print.html";
+    QTest::newRow("lpstat") << "lpstat"
+                            << "print.html";
+    QTest::newRow("New") << "New"
+                         << "new.html";
+    QTest::newRow("System Info") << "System Info"
+                                 << "about.html";
+    QTest::newRow("start screen") << "start screen"
+                                  << "start.html";
+    QTest::newRow("Exit") << "Exit"
+                          << "exit.html";
+}
+
+void TestHelp::indexFindsTheTopics()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, page);
+    const QString collection = m_work.filePath("index.qhc");
+    QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+
+    const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().url.toString(), "qthelp://scribalon.help/doc/" + page);
+}
+
+void TestHelp::alphabetNamesEveryGlyph_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("name");
+    // The names are the glyph palette's tool tips.
+    const QList<std::pair<const char *, const char *>> letters = {
+        {"imgA", "A - Vulture"},
+        {"ImgB", "B - a leg and foot"},
+        {"imgC", "C - a tethering rope"},
+        {"imgD", "D - a hand"},
+        {"imgE", "E - a shorthand version of two reed leaves"},
+        {"imgF", "F - a viper"},
+        {"imgG", "G - a vase or stand for a jar"},
+        {"imgH", "H - a courtyard"},
+        {"imgI", "I - one reed leaf"},
+        {"imgJ", "J - a snake"},
+        {"imgK", "K - a basket"},
+        {"imgL", "L - a recumbant lion"},
+        {"imgM", "M - an owl"},
+        {"imgN", "N - water"},
+        {"imgO", "O - an arm and hand"},
+        {"imgP", "P - A door"},
+        {"imgQ", "Q - a hill"},
+        {"imgR", "R - a mouth"},
+        {"imgS", "S - a folded piece of cloth"},
+        {"imgT", "T - a loaf of bread or cake"},
+        {"imgU", "U - a quail chick"},
+        {"imgV", "V or W - a cord or symbol for 100"},
+        {"imgW", "V or W- a cord or symbol for 100"},
+        {"ImgX", "X  - a bone"},
+        {"imgY", "Y - 2 reed leaves"},
+        {"imgZ", "Z - bolt of a door"},
+        {"img0", "the digit zero"},
+        {"img9", "the digit nine"},
+        {"imgComma", "the comma"},
+        {"imgPeriod", "the full stop"},
+        {"Image1_0", "the space"},
+    };
+    for (const auto &[holder, name] : letters)
+        QTest::newRow(holder) << QString::fromLatin1(holder) << QString::fromLatin1(name);
+}
+
+void TestHelp::alphabetNamesEveryGlyph()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, name);
+    const QString collection = m_work.filePath("alphabet.qhc");
+    QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+    const QString page =
+        QString::fromUtf8(engine.fileData(QUrl("qthelp://scribalon.help/doc/alphabet.html")));
+
+    // The picture and its name side by side in one row of the table.
+    const QString row =
+        QStringLiteral("<img src=\"%1.bmp\" width=\"32\" height=\"32\"").arg(holder);
+    const qsizetype at = page.indexOf(row);
+    QVERIFY2(at >= 0, qPrintable(row));
+    const QString rest = page.mid(at, page.indexOf("</tr>", at) - at);
+    QVERIFY2(rest.contains("<td>" + name), qPrintable(rest));
+}
+
+void TestHelp::f1OpensHelp_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("F1") << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+F1 stays What's This") << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+F1") << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+F1") << int(Qt::AltModifier) << false;
+}
+
+void TestHelp::f1OpensHelp()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    int opened = 0;
+    platform::installHelpKey([&] { ++opened; });
+    KeyTarget target;
+    target.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+
+    QTest::keyClick(&target, Qt::Key_F1, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(&target, Qt::Key_A);
+
+    QCOMPARE(opened, opens ? 1 : 0);
+    // F1 goes to the help, never also to the control; other keys go on.
+    QCOMPARE(target.keys.contains(Qt::Key_F1), !opens);
+    QVERIFY(target.keys.contains(Qt::Key_A));
+    platform::installHelpKey({});
+}
+
+void TestHelp::f1OpensHelpInsideAModalWindow()
+{
+    int opened = 0;
+    platform::installHelpKey([&] { ++opened; });
+    QDialog dialog;
+    auto *target = new KeyTarget;
+    target->setFocusPolicy(Qt::StrongFocus);
+    (new QVBoxLayout(&dialog))->addWidget(target);
+    whenIdle([&] {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+        // A key held down repeats: the help opens once.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target, &repeat);
+        dialog.accept();
+    });
+    dialog.exec();
+
+    QCOMPARE(opened, 1);
+    QVERIFY(target->keys.isEmpty());
+    platform::installHelpKey({});
+}
+
+void TestHelp::f1CanBeGivenBack()
+{
+    int first = 0;
+    int second = 0;
+    platform::installHelpKey([&] { ++first; });
+    platform::installHelpKey([&] { ++second; }); // replaces the first
+    KeyTarget target;
+    target.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    QTest::keyClick(&target, Qt::Key_F1);
+    QCOMPARE(first, 0);
+    QCOMPARE(second, 1);
+
+    platform::installHelpKey({});
+    QTest::keyClick(&target, Qt::Key_F1);
+    QCOMPARE(second, 1);
+    QCOMPARE(target.keys, QList<int>{Qt::Key_F1});
+}
+
+void TestHelp::viewerWindowOpensOnTheContents()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        QSKIP("needs an X server");
+    // The real program folder, the real viewer; only its pid is kept.
+    const QDir programFolder(qEnvironmentVariable("SCRIBALON_BIN_DIR"));
+    const QStringList programFiles =
+        programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("SCRIBALON_APP_PATH", programFolder.path().toLocal8Bit());
+    platform::ProcessStarter real = platform::setHelpViewerStarter({});
+    qint64 pid = 0;
+    platform::setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
+        pid = real(program, arguments);
+        return pid;
+    });
+    const HelpOutcome outcome = pressHelpButton();
+    platform::setHelpViewerStarter({});
+    qunsetenv("SCRIBALON_APP_PATH");
+    QCOMPARE(outcome, HelpOutcome::Opened);
+    QVERIFY(pid > 0);
+    QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programFiles);
+    auto stopViewer = qScopeGuard([pid] {
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        QDeadlineTimer deadline(10000);
+        while (!processGone(pid) && !deadline.hasExpired())
+            QTest::qWait(50);
+    });
+
+    // The viewer's main window, titled for this program.
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = run("xdotool", {"search", "--pid", QString::number(pid),
+                                                        "--name", "Scribalon Help"}))
+                                  .isEmpty(),
+                             20000);
+    QCOMPARE(run("xdotool", {"getwindowname", window.section('\n', 0, 0)}),
+             QStringLiteral("Scribalon Help"));
+
+    // As a screen reader sees it: the Contents pane lists the topics and
+    // the start page is open.
+    AccessibilityBus a11y;
+    QVERIFY2(a11y.isConnected(), "no accessibility bus in this session");
+    QString service;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(service = a11y.serviceOf(pid)).isEmpty(),
+                              "the viewer is not on the accessibility bus: is "
+                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 set?",
+                              20000);
+    const QStringList topics = {"Welcome to Scribalon", "The start screen",
+                                "Writing in hieroglyphs", "The toolbar"};
+    AccessibleNode tree;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        namesIn(tree = a11y.tree(service), "frame", "Contents", "tree item") == topics, 20000);
+    QCOMPARE(namesIn(tree, "page tab list", "Contents", "page tab"),
+             QStringList({"Contents", "Index", "Bookmarks", "Search"}));
+    QCOMPARE(namesIn(tree, "page tab list", "Welcome to Scribalon", "page tab"),
+             QStringList{"Welcome to Scribalon"});
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"

@@ -1,0 +1,1086 @@
+#include "controls/controlcontainer.h"
+#include "controls/formdescription.h"
+#include "controls/olecolor.h"
+#include "controls/twips.h"
+#include "controls/xlinklabel.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace controls;
+
+namespace
+{
+
+constexpr OleColor hostBack = oleRgb(0xff, 0xff, 0xff);
+constexpr OleColor hostText = oleRgb(0x20, 0x40, 0x60);
+constexpr OleColor red = oleRgb(0xff, 0, 0);
+constexpr OleColor green = oleRgb(0, 0xa0, 0);
+constexpr OleColor blue = oleRgb(0, 0, 0xff);
+
+const QStringList allKeys = {"Font",    "BackColor", "NormTextColor", "HoverTextColor", "URL",
+                             "Enabled", "Caption",   "NormUnderline", "HoverUnderline"};
+
+QRgb rgbOf(OleColor color)
+{
+    return toQColor(color, QPalette()).rgb();
+}
+
+// The host of every test: at the top-left corner of the screen (the pointer
+// is parked elsewhere), in a font drawn without antialiasing so that every
+// pixel is either the background or the text colour.
+std::unique_ptr<ControlContainer> makeHost(OleColor back = hostBack, OleColor text = hostText)
+{
+    auto host = std::make_unique<ControlContainer>();
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, toQColor(back, palette));
+    palette.setColor(QPalette::WindowText, toQColor(text, palette));
+    host->setPalette(palette);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    host->setFont(font);
+    host->setGeometry(0, 0, 800, 200);
+    return host;
+}
+
+void showAndSettle(QWidget *window)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The pixels on the screen, as the X server holds them.
+QImage shot(const QWidget *widget)
+{
+    const QWidget *top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return top->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int countColour(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+}
+
+bool onlyColours(const QImage &image, QRgb a, QRgb b)
+{
+    return countColour(image, a) + countColour(image, b) == image.width() * image.height();
+}
+
+// The longest horizontal run of one colour: an underline is one long run.
+int longestRun(const QImage &image, QRgb colour)
+{
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+bool looksUnderlined(const XLinkLabel &label, const QImage &image, OleColor textColour)
+{
+    const int advance = QFontMetrics(label.surfaceFont()).horizontalAdvance(label.Caption());
+    return longestRun(image, rgbOf(textColour)) >= 0.8 * std::min(advance, label.width());
+}
+
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, QEvent::Type type) : m_target(target), m_type(type)
+    {
+        target->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QObject *m_target;
+    QEvent::Type m_type;
+};
+
+void setByName(XLinkLabel &label, const QString &name, const QVariant &value)
+{
+    if (name == "BackColor")
+        label.SetBackColor(value.toUInt());
+    else if (name == "NormTextColor")
+        label.SetNormTextColor(value.toUInt());
+    else if (name == "HoverTextColor")
+        label.SetHoverTextColor(value.toUInt());
+    else if (name == "NormUnderline")
+        label.SetNormUnderline(value.toBool());
+    else if (name == "HoverUnderline")
+        label.SetHoverUnderline(value.toBool());
+    else if (name == "Font")
+        label.SetFont(value.value<QFont>());
+    else if (name == "Caption")
+        label.SetCaption(value.toString());
+    else if (name == "URL")
+        label.SetURL(value.toString());
+    else if (name == "Enabled")
+        label.SetEnabled(value.toBool());
+    else
+        QTest::qFail(qPrintable("no property " + name), __FILE__, __LINE__);
+}
+
+QVariant getByName(const XLinkLabel &label, const QString &name)
+{
+    if (name == "BackColor")
+        return label.BackColor();
+    if (name == "NormTextColor")
+        return label.NormTextColor();
+    if (name == "HoverTextColor")
+        return label.HoverTextColor();
+    if (name == "NormUnderline")
+        return label.NormUnderline();
+    if (name == "HoverUnderline")
+        return label.HoverUnderline();
+    if (name == "Font")
+        return QVariant::fromValue(label.Font());
+    if (name == "Caption")
+        return label.Caption();
+    if (name == "URL")
+        return label.URL();
+    if (name == "Enabled")
+        return label.Enabled();
+    return {};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QString &text)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+// Records the addresses handed to the desktop, in place of a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestXLinkLabel : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ControlContainer> m_host;
+    XLinkLabel *m_label = nullptr;
+    UrlCatcher m_catcher;
+
+    // Twips of the label's inside for MouseMove.
+    void hoverIn() { m_label->MouseMove(0, 0, 150.0f, 150.0f); }
+    void hoverOut() { m_label->MouseMove(0, 0, -1.0f, 150.0f); }
+
+    // Moves the real pointer and waits until target has been told.
+    static void movePointer(QWidget *target, EventCounter &moves, QPoint local)
+    {
+        const int before = moves.count;
+        QCursor::setPos(target->mapToGlobal(local));
+        QTRY_VERIFY(moves.count > before);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *scheme : {"http", "https", "file", "mailto", "javascript"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
+    }
+    void cleanupTestCase()
+    {
+        for (const char *scheme : {"http", "https", "file", "mailto", "javascript"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    void init()
+    {
+        QCursor::setPos(1200, 1000);
+        m_catcher.opened.clear();
+        m_host = makeHost();
+        m_host->setMouseTracking(true);
+        m_label = m_host->addLinkLabel(QStringLiteral("lnkHome"), QPoint(150, 150));
+        m_label->resize(200, 30);
+        showAndSettle(m_host.get());
+    }
+    void cleanup()
+    {
+        m_label = nullptr;
+        m_host.reset();
+    }
+
+    // ---- A new instance ------------------------------------------------------
+
+    void newInstanceTakesHostValues()
+    {
+        auto host = makeHost();
+        QSignalSpy announced(host.get(), &ControlContainer::propertyChanged);
+        XLinkLabel *label = host->addLinkLabel(QStringLiteral("lnkNew"));
+
+        QCOMPARE(label->Caption(), QStringLiteral("lnkNew"));
+        QCOMPARE(label->NormTextColor(), hostText);
+        QCOMPARE(label->HoverTextColor(), hostText);
+        QCOMPARE(label->BackColor(), hostBack);
+        QCOMPARE(label->Font(), host->font());
+        QCOMPARE(label->URL(), QString::fromLatin1(XLinkLabel::DefaultURL));
+        QVERIFY(QUrl(label->URL()).scheme() == "https");
+        QVERIFY(label->Enabled());
+        QVERIFY(!label->NormUnderline());
+        QVERIFY(label->HoverUnderline());
+        QVERIFY(!label->Hovering());
+
+        QStringList names;
+        for (const QList<QVariant> &args : announced) {
+            QCOMPARE(args.at(0).toString(), QStringLiteral("lnkNew"));
+            names << args.at(1).toString();
+        }
+        QCOMPARE(names, (QStringList{"Font", "BackColor", "NormTextColor", "HoverTextColor", "URL",
+                                     "Enabled", "Caption", "NormUnderline", "HoverUnderline"}));
+    }
+
+    void newInstanceSize()
+    {
+        auto host = makeHost();
+        XLinkLabel *label = host->addLinkLabel(QStringLiteral("lnkNew"));
+        QCOMPARE(label->logicalDpiX(), 96);
+        QCOMPARE(label->size(), QSize(28, 26)); // 420 x 390 twips
+        QCOMPARE(label->CachedWidth(), 0);      // no Resize before it is shown
+        showAndSettle(host.get());
+        QCOMPARE(label->CachedWidth(), 420);
+        QCOMPARE(label->CachedHeight(), 390);
+    }
+
+    void newInstanceHoverOnlyUnderlines()
+    {
+        const QImage normal = shot(m_label);
+        QVERIFY(countColour(normal, rgbOf(hostText)) > 0);
+        QVERIFY(onlyColours(normal, rgbOf(hostBack), rgbOf(hostText)));
+        QVERIFY(!looksUnderlined(*m_label, normal, hostText));
+
+        hoverIn();
+        QVERIFY(m_label->Hovering());
+        const QImage hover = shot(m_label);
+        QVERIFY(onlyColours(hover, rgbOf(hostBack), rgbOf(hostText)));
+        QVERIFY(looksUnderlined(*m_label, hover, hostText));
+    }
+
+    // ---- Hover tracking ------------------------------------------------------
+
+    void mouseMoveBounds_data()
+    {
+        // x = fx * CachedWidth + dx, y likewise.
+        QTest::addColumn<double>("fx");
+        QTest::addColumn<float>("dx");
+        QTest::addColumn<double>("fy");
+        QTest::addColumn<float>("dy");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("top-left corner") << 0.0 << 0.0f << 0.0 << 0.0f << true;
+        QTest::newRow("middle") << 0.5 << 0.0f << 0.5 << 0.0f << true;
+        QTest::newRow("x = CachedWidth") << 1.0 << 0.0f << 0.5 << 0.0f << true;
+        QTest::newRow("y = CachedHeight") << 0.5 << 0.0f << 1.0 << 0.0f << true;
+        QTest::newRow("bottom-right corner") << 1.0 << 0.0f << 1.0 << 0.0f << true;
+        QTest::newRow("x = -1") << 0.0 << -1.0f << 0.5 << 0.0f << false;
+        QTest::newRow("y = -1") << 0.5 << 0.0f << 0.0 << -1.0f << false;
+        QTest::newRow("x just below 0") << 0.0 << -0.25f << 0.0 << 0.0f << false;
+        QTest::newRow("x = CachedWidth + 1") << 1.0 << 1.0f << 0.5 << 0.0f << false;
+        QTest::newRow("y = CachedHeight + 1") << 0.5 << 0.0f << 1.0 << 1.0f << false;
+        QTest::newRow("y just past CachedHeight") << 0.5 << 0.0f << 1.0 << 0.25f << false;
+    }
+    void mouseMoveBounds()
+    {
+        QFETCH(double, fx);
+        QFETCH(float, dx);
+        QFETCH(double, fy);
+        QFETCH(float, dy);
+        QFETCH(bool, inside);
+        m_label->SetHoverTextColor(red);
+        QCOMPARE(m_label->CachedWidth(), 3000);
+        QCOMPARE(m_label->CachedHeight(), 450);
+
+        const float x = float(fx * m_label->CachedWidth()) + dx;
+        const float y = float(fy * m_label->CachedHeight()) + dy;
+        m_label->MouseMove(0, 0, x, y);
+
+        QCOMPARE(m_label->Hovering(), inside);
+        QCOMPARE(QWidget::mouseGrabber(), inside ? m_label : nullptr);
+        QCOMPARE(m_label->surfaceTextColor(), inside ? red : hostText);
+        QCOMPARE(m_label->surfaceFont().underline(), inside);
+        const QImage image = shot(m_label);
+        const OleColor seen = inside ? red : hostText;
+        QVERIFY(countColour(image, rgbOf(seen)) > 0);
+        QVERIFY(onlyColours(image, rgbOf(hostBack), rgbOf(seen)));
+        QCOMPARE(looksUnderlined(*m_label, image, seen), inside);
+    }
+
+    void realPointerHoverAndLeave()
+    {
+        m_label->SetHoverTextColor(red);
+        EventCounter paints(m_label, QEvent::Paint);
+        EventCounter labelMoves(m_label, QEvent::MouseMove);
+        EventCounter hostMoves(m_host.get(), QEvent::MouseMove);
+
+        movePointer(m_label, labelMoves, QPoint(20, 10));
+        QVERIFY(m_label->Hovering());
+        QCOMPARE(paints.count, 1);
+        QCOMPARE(QWidget::mouseGrabber(), m_label);
+
+        // Moves inside: the capture is taken again each time, nothing drawn.
+        for (const QPoint at : {QPoint(40, 12), QPoint(199, 29), QPoint(0, 0), QPoint(100, 15)}) {
+            movePointer(m_label, labelMoves, at);
+            QVERIFY(m_label->Hovering());
+            QCOMPARE(QWidget::mouseGrabber(), m_label);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+        QVERIFY(countColour(shot(m_label), rgbOf(red)) > 0);
+
+        // The first move outside still reaches the label through the capture
+        // and restores the normal look; the host gets the ones after it.
+        const int hostMovesBefore = hostMoves.count;
+        movePointer(m_label, labelMoves, QPoint(-5, 10));
+        QVERIFY(!m_label->Hovering());
+        QCOMPARE(hostMoves.count, hostMovesBefore);
+        QCOMPARE(paints.count, 2);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(m_label->surfaceTextColor(), hostText);
+        QVERIFY(!m_label->surfaceFont().underline());
+        const QImage normal = shot(m_label);
+        QCOMPARE(countColour(normal, rgbOf(red)), 0);
+        QVERIFY(!looksUnderlined(*m_label, normal, hostText));
+
+        const int labelMovesAfter = labelMoves.count;
+        movePointer(m_host.get(), hostMoves, QPoint(300, 150));
+        QCOMPARE(labelMoves.count, labelMovesAfter);
+        QCOMPARE(paints.count, 2);
+    }
+
+    void pointerOnDisabledControlChangesNothing()
+    {
+        m_label->SetHoverTextColor(red);
+        m_label->SetEnabled(false);
+        EventCounter hostMoves(m_host.get(), QEvent::MouseMove);
+        QCursor::setPos(m_label->mapToGlobal(QPoint(20, 10)));
+        // Once the host has the move after it, the one over the label is done.
+        movePointer(m_host.get(), hostMoves, QPoint(500, 150));
+        QVERIFY(!m_label->Hovering());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+        QTest::mouseClick(m_label, Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(m_catcher.opened.isEmpty());
+    }
+
+    void disablingWhileHoveringReleasesCapture()
+    {
+        hoverIn();
+        QCOMPARE(QWidget::mouseGrabber(), m_label);
+        m_label->SetEnabled(false);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QVERIFY(m_label->Hovering()); // only a move changes the look
+    }
+
+    // ---- Setters -------------------------------------------------------------
+
+    void setterRepaintsAndAnnounces_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("repaints");
+        QFont font(QStringLiteral("Liberation Serif"), 14);
+        QTest::newRow("BackColor") << "BackColor" << QVariant(green) << true;
+        QTest::newRow("NormTextColor") << "NormTextColor" << QVariant(blue) << true;
+        QTest::newRow("HoverTextColor") << "HoverTextColor" << QVariant(red) << true;
+        QTest::newRow("NormUnderline") << "NormUnderline" << QVariant(true) << true;
+        QTest::newRow("HoverUnderline") << "HoverUnderline" << QVariant(false) << true;
+        QTest::newRow("Font") << "Font" << QVariant::fromValue(font) << true;
+        QTest::newRow("Caption") << "Caption" << QVariant("Elsewhere") << true;
+        QTest::newRow("URL") << "URL" << QVariant("https://example.org/a") << false;
+        QTest::newRow("Enabled false") << "Enabled" << QVariant(false) << false;
+        QTest::newRow("same value again") << "NormTextColor" << QVariant(hostText) << true;
+    }
+    void setterRepaintsAndAnnounces()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QFETCH(bool, repaints);
+        EventCounter paints(m_label, QEvent::Paint);
+        QSignalSpy announced(m_host.get(), &ControlContainer::propertyChanged);
+
+        setByName(*m_label, property, value);
+        QCOMPARE(paints.count, repaints ? 1 : 0); // drawn before the setter returns
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0).at(0).toString(), QStringLiteral("lnkHome"));
+        QCOMPARE(announced.at(0).at(1).toString(), property);
+        QCOMPARE(getByName(*m_label, property), value);
+        QVERIFY(!m_label->Hovering());
+
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, repaints ? 1 : 0);
+    }
+
+    void setterWhileHovering_data()
+    {
+        // Set while hovering (normal: hostText, no underline; hover: red,
+        // underlined), then the look at once, after leaving and after coming
+        // back.
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<OleColor>("colourNow");
+        QTest::addColumn<bool>("underlineNow");
+        QTest::addColumn<OleColor>("colourOut");
+        QTest::addColumn<bool>("underlineOut");
+        QTest::addColumn<OleColor>("colourBack");
+        QTest::addColumn<bool>("underlineBack");
+        QTest::newRow("NormTextColor shows at once")
+            << "NormTextColor" << QVariant(green) << green << true << green << false << red << true;
+        QTest::newRow("NormUnderline shows at once") << "NormUnderline" << QVariant(false) << red
+                                                     << false << hostText << false << red << true;
+        QTest::newRow("HoverTextColor waits") << "HoverTextColor" << QVariant(blue) << red << true
+                                              << hostText << false << blue << true;
+        QTest::newRow("HoverUnderline waits") << "HoverUnderline" << QVariant(false) << red << true
+                                              << hostText << false << red << false;
+    }
+    void setterWhileHovering()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QFETCH(OleColor, colourNow);
+        QFETCH(bool, underlineNow);
+        QFETCH(OleColor, colourOut);
+        QFETCH(bool, underlineOut);
+        QFETCH(OleColor, colourBack);
+        QFETCH(bool, underlineBack);
+        m_label->SetHoverTextColor(red);
+        hoverIn();
+        const QImage before = shot(m_label);
+
+        setByName(*m_label, property, value);
+        QVERIFY(m_label->Hovering());
+        QCOMPARE(m_label->surfaceTextColor(), colourNow);
+        QCOMPARE(m_label->surfaceFont().underline(), underlineNow);
+        const QImage now = shot(m_label);
+        QVERIFY(countColour(now, rgbOf(colourNow)) > 0);
+        QCOMPARE(looksUnderlined(*m_label, now, colourNow), underlineNow);
+        if (colourNow == red && underlineNow)
+            QCOMPARE(now, before); // nothing visible changed
+
+        // Another move inside keeps the look as it is.
+        m_label->MouseMove(0, 0, 300.0f, 200.0f);
+        QCOMPARE(m_label->surfaceTextColor(), colourNow);
+        QCOMPARE(m_label->surfaceFont().underline(), underlineNow);
+
+        hoverOut();
+        QCOMPARE(m_label->surfaceTextColor(), colourOut);
+        QCOMPARE(m_label->surfaceFont().underline(), underlineOut);
+        hoverIn();
+        QCOMPARE(m_label->surfaceTextColor(), colourBack);
+        QCOMPARE(m_label->surfaceFont().underline(), underlineBack);
+        const QImage back = shot(m_label);
+        QVERIFY(countColour(back, rgbOf(colourBack)) > 0);
+        QCOMPARE(looksUnderlined(*m_label, back, colourBack), underlineBack);
+    }
+
+    void fontShowsItsOwnUnderline()
+    {
+        QFont underlined = m_host->font();
+        underlined.setUnderline(true);
+        m_label->SetFont(underlined);
+        QVERIFY(!m_label->NormUnderline());
+        QVERIFY(looksUnderlined(*m_label, shot(m_label), hostText));
+
+        // Until the next change of state...
+        m_label->SetHoverUnderline(false);
+        hoverIn();
+        QVERIFY(!looksUnderlined(*m_label, shot(m_label), hostText));
+        hoverOut();
+        QVERIFY(!looksUnderlined(*m_label, shot(m_label), hostText));
+        // ...the Font property keeps the underline it was given.
+        QVERIFY(m_label->Font().underline());
+
+        // ...or the next NormUnderline set.
+        m_label->SetFont(underlined);
+        QVERIFY(looksUnderlined(*m_label, shot(m_label), hostText));
+        m_label->SetNormUnderline(false);
+        QVERIFY(!looksUnderlined(*m_label, shot(m_label), hostText));
+    }
+
+    // ---- Painting ------------------------------------------------------------
+
+    void emptyCaptionLeavesSurfaceClear()
+    {
+        m_label->SetBackColor(green);
+        m_label->SetCaption(QString());
+        const QImage image = shot(m_label);
+        QCOMPARE(countColour(image, rgbOf(green)), image.width() * image.height());
+        hoverIn();
+        QCOMPARE(countColour(shot(m_label), rgbOf(green)), image.width() * image.height());
+    }
+
+    void captionCutOffNeverWrapped_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("fits") << QSize(700, 60);
+        QTest::newRow("too narrow") << QSize(45, 60);
+        QTest::newRow("too low") << QSize(700, 9);
+        QTest::newRow("too narrow and too low") << QSize(33, 7);
+    }
+    void captionCutOffNeverWrapped()
+    {
+        QFETCH(QSize, size);
+        const QString caption =
+            QStringLiteral("A caption much longer than the control,\nwith a newline in it");
+        XLinkLabel *reference = m_host->addLinkLabel(QStringLiteral("lnkReference"));
+        reference->setGeometry(0, 100, 790, 90);
+        reference->SetCaption(caption);
+        m_label->SetCaption(caption);
+        m_label->resize(size);
+        QCoreApplication::processEvents();
+        m_label->Paint();
+
+        const QImage full = shot(reference);
+        const int lineHeight = QFontMetrics(reference->surfaceFont()).height();
+        // One line: nothing below it, the newline included.
+        const QImage belowLine = full.copy(0, lineHeight, full.width(), full.height() - lineHeight);
+        QCOMPARE(countColour(belowLine, rgbOf(hostText)), 0);
+
+        // Cut off: exactly the top-left part of the whole line.
+        const QImage image = shot(m_label);
+        QCOMPARE(image.size(), size);
+        QVERIFY(countColour(image, rgbOf(hostText)) > 0);
+        QCOMPARE(image, full.copy(QRect(QPoint(0, 0), size)));
+    }
+
+    void disabledDrawnAsEnabled()
+    {
+        m_label->SetHoverTextColor(red);
+        const QImage enabled = shot(m_label);
+        EventCounter paints(m_label, QEvent::Paint);
+        m_label->SetEnabled(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        m_label->Paint();
+        QCOMPARE(paints.count, 1);
+        QCOMPARE(shot(m_label), enabled);
+        hoverIn(); // the host may still call the handler: drawn as usual
+        m_label->SetEnabled(true);
+        QCOMPARE(m_label->surfaceTextColor(), red);
+    }
+
+    void handCursor()
+    {
+        const QCursor cursor = m_label->cursor();
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.hotSpot(), QPoint(12, 9));
+        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(image.pixel(12, 9), qRgba(0, 0, 0, 255)); // the fingertip
+        QCOMPARE(image.pixel(12, 10), qRgba(255, 255, 255, 255));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(12, 8)), 0);
+        QCOMPARE(image.pixel(16, 25), qRgba(0, 0, 0, 255));
+    }
+
+    // ---- Size ----------------------------------------------------------------
+
+    void resizeCachesTwips_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("small") << QSize(37, 11);
+        QTest::newRow("one pixel") << QSize(1, 1);
+        QTest::newRow("large") << QSize(640, 120);
+    }
+    void resizeCachesTwips()
+    {
+        QFETCH(QSize, pixels);
+        EventCounter paints(m_label, QEvent::Paint);
+        m_label->resize(pixels);
+        QCOMPARE(m_label->CachedWidth(), pixels.width() * 15);
+        QCOMPARE(m_label->CachedHeight(), pixels.height() * 15);
+        m_label->MouseMove(0, 0, float(pixels.width() * 15), float(pixels.height() * 15));
+        QVERIFY(m_label->Hovering());
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("rounded");
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("3.5") << 3.5 << 4;
+        QTest::newRow("22.5 (2 px at 128 dpi)") << 22.5 << 22;
+        QTest::newRow("33.75") << 33.75 << 34;
+        QTest::newRow("1.4999") << 1.4999 << 1;
+        QTest::newRow("0.5") << 0.5 << 0;
+        QTest::newRow("-0.5") << -0.5 << 0;
+        QTest::newRow("-1.5") << -1.5 << -2;
+        QTest::newRow("420") << 420.0 << 420;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, rounded);
+        QCOMPARE(controls::roundHalfEven(value), rounded);
+    }
+
+    // ---- Click ---------------------------------------------------------------
+
+    void clickOpensWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("default") << QString::fromLatin1(XLinkLabel::DefaultURL) << true;
+        QTest::newRow("https with query") << "https://example.org/notes?glyph=A1&x=%20" << true;
+        QTest::newRow("http") << "http://example.net/" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("program") << "/usr/bin/xterm" << false;
+        QTest::newRow("mail") << "mailto:someone@example.org" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void clickOpensWebAddressesOnly()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        m_label->SetURL(url);
+        QTest::mouseClick(m_label, Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(m_catcher.opened, opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+    }
+
+    void clickLeavesHoverAndCapture()
+    {
+        hoverIn();
+        m_label->Click();
+        QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(XLinkLabel::DefaultURL))});
+        QVERIFY(m_label->Hovering());
+        QCOMPARE(QWidget::mouseGrabber(), m_label);
+    }
+
+    void pressOutsideReleaseDoesNotOpen()
+    {
+        QTest::mousePress(m_label, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseRelease(m_label, Qt::LeftButton, {}, QPoint(20, 60));
+        QTest::mouseClick(m_label, Qt::RightButton, {}, QPoint(20, 10));
+        QVERIFY(m_catcher.opened.isEmpty());
+    }
+
+    // ---- Stored form ---------------------------------------------------------
+
+    void newInstanceStoredKeys()
+    {
+        const FormDescription description = m_host->description();
+        const PropertyBag &bag = *description.find(QStringLiteral("lnkHome"));
+        // Only the caption differs from its default; "Font" is always there.
+        QCOMPARE(bag.keys(), (QStringList{"Font", "Caption", "Left", "Top", "Width", "Height"}));
+        QCOMPARE(bag.value("Caption").toString(), QStringLiteral("lnkHome"));
+        QCOMPARE(bag.value("Left").toInt(), 150);
+        QCOMPARE(bag.value("Width").toInt(), 3000);
+    }
+
+    void storedKeysInOrder()
+    {
+        m_label->SetBackColor(green);
+        m_label->SetNormTextColor(blue);
+        m_label->SetHoverTextColor(red);
+        m_label->SetURL(QStringLiteral("https://example.org/"));
+        m_label->SetEnabled(false);
+        m_label->SetCaption(QStringLiteral("Home"));
+        m_label->SetNormUnderline(true);
+        m_label->SetHoverUnderline(false);
+        const FormDescription description = m_host->description();
+        const PropertyBag &bag = *description.find(QStringLiteral("lnkHome"));
+        QCOMPARE(bag.keys(), allKeys + QStringList({"Left", "Top", "Width", "Height"}));
+    }
+
+    void storedForm_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("BackColor ambient") << "BackColor" << QVariant(hostBack) << false;
+        QTest::newRow("BackColor") << "BackColor" << QVariant(green) << true;
+        QTest::newRow("BackColor system") << "BackColor" << QVariant(0x8000000fu) << true;
+        QTest::newRow("NormTextColor ambient") << "NormTextColor" << QVariant(hostText) << false;
+        QTest::newRow("NormTextColor") << "NormTextColor" << QVariant(blue) << true;
+        QTest::newRow("HoverTextColor ambient") << "HoverTextColor" << QVariant(hostText) << false;
+        QTest::newRow("HoverTextColor") << "HoverTextColor" << QVariant(red) << true;
+        QTest::newRow("URL default") << "URL" << QVariant(XLinkLabel::DefaultURL) << false;
+        QTest::newRow("URL") << "URL" << QVariant("https://example.org/a b") << true;
+        QTest::newRow("Enabled") << "Enabled" << QVariant(true) << false;
+        QTest::newRow("not Enabled") << "Enabled" << QVariant(false) << true;
+        QTest::newRow("Caption \"URL Label\"") << "Caption" << QVariant("URL Label") << false;
+        QTest::newRow("Caption") << "Caption" << QVariant("Home") << true;
+        QTest::newRow("Caption empty") << "Caption" << QVariant("") << true;
+        QTest::newRow("Caption escapes")
+            << "Caption" << QVariant("\"a\" \\ b\nc\td\x01 \u00e9 \U00013000 [x] = {") << true;
+        QTest::newRow("NormUnderline off") << "NormUnderline" << QVariant(false) << false;
+        QTest::newRow("NormUnderline on") << "NormUnderline" << QVariant(true) << true;
+        QTest::newRow("HoverUnderline on") << "HoverUnderline" << QVariant(true) << false;
+        QTest::newRow("HoverUnderline off") << "HoverUnderline" << QVariant(false) << true;
+    }
+    void storedForm()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QFETCH(bool, written);
+        setByName(*m_label, property, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("form.txt"));
+        QString error;
+        QVERIFY2(m_host->saveDescription(path, &error), qPrintable(error));
+
+        // As the next run finds it.
+        const auto description = FormDescription::load(path, &error);
+        QVERIFY2(description, qPrintable(error));
+        const PropertyBag &bag = *description->find(QStringLiteral("lnkHome"));
+        QCOMPARE(bag.contains(property), written);
+        QVERIFY(bag.contains(QStringLiteral("Font")));
+
+        auto next = makeHost();
+        QVERIFY2(next->loadDescription(path, &error), qPrintable(error));
+        XLinkLabel *restored = next->linkLabel(QStringLiteral("lnkHome"));
+        QVERIFY(restored);
+        QCOMPARE(getByName(*restored, property), value);
+        QCOMPARE(restored->geometry(), m_label->geometry());
+        QVERIFY(!restored->Hovering());
+    }
+
+    void missingCaptionRestoresUrlLabel()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, "form.txt", "[lnkOther]\nURL = \"https://a.example/\"\n");
+        auto host = makeHost();
+        QString error;
+        QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
+        XLinkLabel *label = host->linkLabel(QStringLiteral("lnkOther"));
+        QCOMPARE(label->Caption(), QStringLiteral("URL Label"));
+        QCOMPARE(label->URL(), QStringLiteral("https://a.example/"));
+        QCOMPARE(label->Font(), host->font());
+        QVERIFY(label->Enabled());
+        QVERIFY(label->HoverUnderline());
+        QCOMPARE(label->size(), QSize(28, 26));
+    }
+
+    void ambientColoursFollowTheHost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("form.txt"));
+        QString error;
+        QVERIFY(m_host->saveDescription(path, &error));
+        QVERIFY(!readFile(path).contains(QLatin1String("Color")));
+
+        const OleColor otherBack = oleRgb(0x10, 0x10, 0x10);
+        const OleColor otherText = oleRgb(0xee, 0xdd, 0x00);
+        auto next = makeHost(otherBack, otherText);
+        QVERIFY2(next->loadDescription(path, &error), qPrintable(error));
+        XLinkLabel *label = next->linkLabel(QStringLiteral("lnkHome"));
+        QCOMPARE(label->BackColor(), otherBack);
+        QCOMPARE(label->NormTextColor(), otherText);
+        QCOMPARE(label->HoverTextColor(), otherText);
+        QCOMPARE(label->surfaceTextColor(), otherText);
+    }
+
+    void fontAlwaysWrittenAndRestored()
+    {
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPointSizeF(13.5);
+        font.setWeight(QFont::Bold);
+        font.setItalic(true);
+        font.setUnderline(true);
+        font.setStrikeOut(true);
+        for (const QFont &f : {m_host->font(), font}) {
+            m_label->SetFont(f);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("form.txt"));
+            QString error;
+            QVERIFY(m_host->saveDescription(path, &error));
+            auto next = makeHost();
+            next->setFont(QFont(QStringLiteral("Comic Neue"), 20));
+            QVERIFY2(next->loadDescription(path, &error), qPrintable(error));
+            const QFont restored = next->linkLabel(QStringLiteral("lnkHome"))->Font();
+            QCOMPARE(restored.family(), f.family());
+            QCOMPARE(restored.pointSizeF(), f.pointSizeF());
+            QCOMPARE(restored.weight(), f.weight());
+            QCOMPARE(restored.italic(), f.italic());
+            QCOMPARE(restored.underline(), f.underline());
+            QCOMPARE(restored.strikeOut(), f.strikeOut());
+        }
+    }
+
+    void unreadableKeySkipped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("BackColor not a number") << "BackColor"
+                                                << "BackColor = blue";
+        QTest::newRow("BackColor quoted words") << "BackColor"
+                                                << "BackColor = \"12 apples\"";
+        QTest::newRow("BackColor too large") << "BackColor"
+                                             << "BackColor = 4294967296";
+        QTest::newRow("BackColor a font")
+            << "BackColor"
+            << "BackColor = {\n  Family = \"Arial\"\n  PointSize = 9\n}";
+        QTest::newRow("NormTextColor fraction") << "NormTextColor"
+                                                << "NormTextColor = 1.5";
+        QTest::newRow("Caption unterminated") << "Caption"
+                                              << "Caption = \"Hello";
+        QTest::newRow("Caption bad escape") << "Caption"
+                                            << "Caption = \"a\\qb\"";
+        QTest::newRow("Caption empty value") << "Caption"
+                                             << "Caption =";
+        QTest::newRow("Caption a font") << "Caption"
+                                        << "Caption = {\n  Family = \"Arial\"\n  PointSize = 9\n}";
+        QTest::newRow("Enabled not a truth value") << "Enabled"
+                                                   << "Enabled = maybe";
+        QTest::newRow("Font not a block") << "Font"
+                                          << "Font = \"Arial\"";
+        QTest::newRow("Font bad size") << "Font"
+                                       << "Font = {\n  Family = \"Arial\"\n  PointSize = big\n}";
+        QTest::newRow("Font without family") << "Font"
+                                             << "Font = {\n  PointSize = 9\n}";
+        QTest::newRow("Font unknown entry")
+            << "Font"
+            << "Font = {\n  Family = \"Arial\"\n  PointSize = 9\n  Colour = 3\n}";
+    }
+    void unreadableKeySkipped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, line);
+        // Every key stored with a value unlike the label's, then one broken.
+        QStringList lines = {"Font = {",
+                             "    Family = \"Liberation Serif\"",
+                             "    PointSize = 15",
+                             "}",
+                             "BackColor = 255",
+                             "NormTextColor = 65280",
+                             "HoverTextColor = 16711680",
+                             "URL = \"https://example.org/stored\"",
+                             "Enabled = False",
+                             "Caption = \"Stored\"",
+                             "NormUnderline = True",
+                             "HoverUnderline = False"};
+        const int at = int(std::distance(
+            lines.begin(), std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
+                return l.startsWith(key + " =");
+            })));
+        lines.removeAt(at);
+        if (key == "Font")
+            lines.erase(lines.begin(), lines.begin() + 3);
+        lines.insert(key == "Font" ? 0 : at, line);
+
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "form.txt", "[lnkHome]\n" + lines.join('\n') + "\n");
+        QString error;
+        const auto description = FormDescription::load(path, &error);
+        QVERIFY2(description, qPrintable(error));
+        const PropertyBag &bag = *description->find(QStringLiteral("lnkHome"));
+
+        m_label->SetBackColor(green);
+        const QVariant before = getByName(*m_label, key);
+        QSignalSpy announced(m_host.get(), &ControlContainer::propertyChanged);
+        m_label->ReadProperties(bag);
+
+        QCOMPARE(getByName(*m_label, key), before);
+        QCOMPARE(announced.count(), 8);
+        const QMap<QString, QVariant> stored = {{"BackColor", OleColor(255)},
+                                                {"NormTextColor", OleColor(65280)},
+                                                {"HoverTextColor", OleColor(16711680)},
+                                                {"URL", "https://example.org/stored"},
+                                                {"Enabled", false},
+                                                {"Caption", "Stored"},
+                                                {"NormUnderline", true},
+                                                {"HoverUnderline", false}};
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (it.key() != key)
+                QCOMPARE(getByName(*m_label, it.key()), it.value());
+        }
+        if (key != "Font")
+            QCOMPARE(m_label->Font().family(), QStringLiteral("Liberation Serif"));
+
+        // Written again, the description reads back as it was, broken value and all.
+        const auto again = FormDescription::fromText(description->toText(), &error);
+        QVERIFY2(again, qPrintable(error));
+        QVERIFY(*again == *description);
+    }
+
+    void storedValuesReadLeniently_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("negative colour") << "BackColor = -2147483633"
+                                         << "BackColor" << QVariant(0x8000000fu);
+        QTest::newRow("quoted number") << "BackColor = \"255\""
+                                       << "BackColor" << QVariant(255u);
+        QTest::newRow("true in lower case") << "Enabled = true"
+                                            << "Enabled" << QVariant(true);
+        QTest::newRow("-1 is true") << "NormUnderline = -1"
+                                    << "NormUnderline" << QVariant(true);
+        QTest::newRow("0 is false") << "HoverUnderline = 0"
+                                    << "HoverUnderline" << QVariant(false);
+        QTest::newRow("bare caption") << "Caption = Home"
+                                      << "Caption" << QVariant("Home");
+        QTest::newRow("number caption") << "Caption = 42"
+                                        << "Caption" << QVariant("42");
+    }
+    void storedValuesReadLeniently()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QString error;
+        const auto description = FormDescription::fromText("[lnkHome]\n" + line + "\n", &error);
+        QVERIFY2(description, qPrintable(error));
+        m_label->ReadProperties(*description->find(QStringLiteral("lnkHome")));
+        QCOMPARE(getByName(*m_label, property), value);
+    }
+
+    void descriptionErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a key") << "[lnkA]\nCaption \"x\"\n"
+                                   << "line 2:";
+        QTest::newRow("key before any block") << "Caption = \"x\"\n"
+                                              << "line 1:";
+        QTest::newRow("block twice") << "[lnkA]\n\n[lnkA]\n"
+                                     << "line 3:";
+        QTest::newRow("key twice") << "[lnkA]\nURL = a\n# c\nURL = b\n"
+                                   << "line 4:";
+        QTest::newRow("bad name") << "[lnk A]\n"
+                                  << "line 1:";
+        QTest::newRow("bad key") << "[lnkA]\n2x = 1\n"
+                                 << "line 2:";
+    }
+    void descriptionErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "form.txt", text);
+        QString error;
+        QVERIFY(!FormDescription::load(path, &error));
+        QVERIFY2(error.startsWith(path + ": " + message), qPrintable(error));
+
+        auto host = makeHost();
+        QVERIFY(!host->loadDescription(path, &error));
+        QVERIFY(host->instanceNames().isEmpty());
+    }
+
+    void missingDescriptionFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("absent.txt"));
+        QString error;
+        QVERIFY(!m_host->loadDescription(path, &error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY(!m_host->saveDescription(dir.filePath("no/such/folder/form.txt"), &error));
+        QVERIFY2(error.contains("no/such/folder"), qPrintable(error));
+    }
+
+    void restoreRefusesTakenName()
+    {
+        QString error;
+        QVERIFY(!m_host->restore(m_host->description(), &error));
+        QVERIFY2(error.contains("lnkHome"), qPrintable(error));
+        QCOMPARE(m_host->instanceNames(), QStringList{"lnkHome"});
+    }
+
+    void bagKeepsNothingEqualToItsDefault()
+    {
+        PropertyBag bag;
+        bag.writeProperty("Caption", "Home", "URL Label");
+        bag.writeProperty("Enabled", false, true);
+        QCOMPARE(bag.keys(), (QStringList{"Caption", "Enabled"}));
+        // Written again with its default, a key goes away.
+        bag.writeProperty("Caption", "URL Label", "URL Label");
+        QCOMPARE(bag.keys(), QStringList{"Enabled"});
+        QCOMPARE(bag.readProperty("Caption", "fallback"), QVariant("fallback"));
+        QCOMPARE(bag.readProperty("Enabled", true), QVariant(false));
+        // No default: always kept.
+        bag.writeProperty("Font", QVariant::fromValue(QFont()));
+        QVERIFY(bag.contains("Font"));
+    }
+
+    void unclosedFontBlockEndsAtNextInstance()
+    {
+        QString error;
+        const auto description = FormDescription::fromText(
+            "[lnkA]\nFont = {\n  Family = \"Arial\"\n  PointSize = 9\nCaption = \"A\"\n"
+            "[lnkB]\nCaption = \"B\"\n",
+            &error);
+        QVERIFY2(description, qPrintable(error));
+        const PropertyBag &a = *description->find("lnkA");
+        QVERIFY(a.contains("Font"));
+        QVERIFY(!a.readProperty("Font", QVariant()));
+        QCOMPARE(description->find("lnkB")->readProperty("Caption", QVariant()), QVariant("B"));
+    }
+
+    // ---- Colour values -------------------------------------------------------
+
+    void colourValues_data()
+    {
+        QTest::addColumn<OleColor>("value");
+        QTest::addColumn<QColor>("colour");
+        QPalette palette;
+        QTest::newRow("red is the low byte") << OleColor(0x000000ff) << QColor(255, 0, 0);
+        QTest::newRow("blue is the high byte") << OleColor(0x00ff0000) << QColor(0, 0, 255);
+        QTest::newRow("mixed") << OleColor(0x00604020) << QColor(0x20, 0x40, 0x60);
+        QTest::newRow("system window text")
+            << OleColor(0x80000008) << palette.color(QPalette::Active, QPalette::Text);
+        QTest::newRow("system menu")
+            << OleColor(0x80000004) << palette.color(QPalette::Active, QPalette::Window);
+        QTest::newRow("no such system colour") << OleColor(0x800000ff) << QColor(Qt::black);
+    }
+    void colourValues()
+    {
+        QFETCH(OleColor, value);
+        QFETCH(QColor, colour);
+        QCOMPARE(toQColor(value, QPalette()), colour);
+        if (!isSystemColor(value))
+            QCOMPARE(toOleColor(colour), value);
+    }
+};
+
+QTEST_MAIN(TestXLinkLabel)
+#include "test_xlinklabel.moc"
