@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, in build-bench) and runs them under a
-# private X server and print system, as the tests run. Prints a table of
-# figures; a slow figure never makes it fail.
+# Builds the benchmarks (optimised as the program is, in build-bench) and
+# runs them under a private X server and print system, as the tests run.
+# Prints a table of figures; a slow figure never makes it fail, nor does a
+# compiler warning.
 #
 #   scripts/bench.sh
 #
@@ -10,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${BUILD_DIR:-$root/build-bench}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=OFF >/dev/null
 cmake --build "$build" --target scribalon_bench -- -j "${BENCH_JOBS:-8}" >"$build/bench-build.log" 2>&1 ||
     { cat "$build/bench-build.log" >&2; exit 1; }
 
