@@ -292,13 +292,15 @@ private slots:
     void foreignClipboardNeverReachesTheDocument_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::newRow("a glyph key") << QStringLiteral("d");
-        QTest::newRow("a key without a glyph") << QStringLiteral("!");
-        QTest::newRow("backspace") << QStringLiteral("\b");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a glyph key") << QStringLiteral("d") << QStringLiteral("abcd");
+        QTest::newRow("a key without a glyph") << QStringLiteral("exclam") << QStringLiteral("abc");
+        QTest::newRow("backspace") << QStringLiteral("BackSpace") << QStringLiteral("ab");
     }
     void foreignClipboardNeverReachesTheDocument()
     {
         QFETCH(QString, keys);
+        QFETCH(QString, after);
         type(QStringLiteral("abc"));
         // Another program puts something on the clipboard.
         QProcess xclip;
@@ -318,10 +320,10 @@ private slots:
         xclip.write(png);
         xclip.closeWriteChannel();
         QTRY_VERIFY(!Clipboard::GetData().isNull());
-        if (keys == QLatin1String("\b"))
-            key(Qt::Key_Backspace);
-        else
-            type(keys);
+        // The next key comes from the keyboard through the X server, as a
+        // user's does: the clipboard changes hands in the order of events.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+        QTRY_COMPARE(w->txtEntry->Text(), after);
         QCOMPARE(outOfStep(*w), QString());
         QTRY_VERIFY(Clipboard::GetData().isNull());
         xclip.kill();
