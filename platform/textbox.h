@@ -41,7 +41,8 @@ public:
     MouseMoveHandler MouseMove;
 
     QString Text() const { return m_text; }
-    // Replaces the whole text; raises Change when that changes it.
+    // Replaces the whole text and raises Change, as setting the text of an
+    // edit control does, also when the text stays the same.
     void setText(const QString &text);
     // The caret position (the start of the selection), in characters.
     int SelStart() const;
