@@ -4,16 +4,10 @@
 #include "platform/commondialog.h"
 #include "platform/helpkey.h"
 #include "platform/helpviewer.h"
+#include "support/accessibility.h"
 #include "support/modal.h"
 
 #include <QApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -164,117 +158,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
 };
 
-// The accessibility tree of another program, read over AT-SPI: how a screen
-// reader sees the viewer's window.
-struct AccessibleRef {
-    QString service;
-    QDBusObjectPath path;
-};
-QDBusArgument &operator<<(QDBusArgument &arg, const AccessibleRef &ref)
-{
-    arg.beginStructure();
-    arg << ref.service << ref.path;
-    arg.endStructure();
-    return arg;
-}
-const QDBusArgument &operator>>(const QDBusArgument &arg, AccessibleRef &ref)
-{
-    arg.beginStructure();
-    arg >> ref.service >> ref.path;
-    arg.endStructure();
-    return arg;
-}
-
-struct AccessibleNode {
-    QString role;
-    QString name;
-    QList<AccessibleNode> children;
-};
-
-class AccessibilityBus
-{
-public:
-    AccessibilityBus()
-    {
-        qDBusRegisterMetaType<AccessibleRef>();
-        qDBusRegisterMetaType<QList<AccessibleRef>>();
-        const QDBusReply<QString> address =
-            QDBusInterface("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus").call("GetAddress");
-        if (address.isValid())
-            m_bus = std::make_unique<QDBusConnection>(
-                QDBusConnection::connectToBus(address.value(), "test_help_a11y"));
-    }
-    ~AccessibilityBus()
-    {
-        m_bus.reset();
-        QDBusConnection::disconnectFromBus("test_help_a11y");
-    }
-    bool isConnected() const { return m_bus && m_bus->isConnected(); }
-
-    // The bus name under which the process pid publishes its window.
-    QString serviceOf(qint64 pid) const
-    {
-        QDBusConnectionInterface *names = m_bus->interface();
-        for (const QString &name : names->registeredServiceNames().value()) {
-            if (name.startsWith(':') && names->servicePid(name).value() == pid)
-                return name;
-        }
-        return {};
-    }
-
-    AccessibleNode tree(const QString &service) const
-    {
-        return node(service, QDBusObjectPath("/org/a11y/atspi/accessible/root"), 0);
-    }
-
-private:
-    AccessibleNode node(const QString &service, const QDBusObjectPath &path, int depth) const
-    {
-        QDBusInterface object(service, path.path(), "org.a11y.atspi.Accessible", *m_bus);
-        AccessibleNode n;
-        n.role = QDBusReply<QString>(object.call("GetRoleName")).value();
-        n.name = object.property("Name").toString();
-        // Menus hold nothing a page or its contents would show.
-        if (depth > 12 || n.role == "menu bar" || n.role == "popup menu")
-            return n;
-        const QDBusReply<QList<AccessibleRef>> children = object.call("GetChildren");
-        for (const AccessibleRef &child : children.value())
-            n.children << node(child.service, child.path, depth + 1);
-        return n;
-    }
-    std::unique_ptr<QDBusConnection> m_bus;
-};
-
-// The names of the nodes of the given role below the first node of role
-// within, named withinName.
-QStringList namesIn(const AccessibleNode &root, const QString &within, const QString &withinName,
-                    const QString &role)
-{
-    std::function<const AccessibleNode *(const AccessibleNode &)> find =
-        [&](const AccessibleNode &n) -> const AccessibleNode * {
-        if (n.role == within && n.name == withinName)
-            return &n;
-        for (const AccessibleNode &c : n.children) {
-            if (const AccessibleNode *found = find(c))
-                return found;
-        }
-        return nullptr;
-    };
-    QStringList names;
-    std::function<void(const AccessibleNode &)> collect = [&](const AccessibleNode &n) {
-        if (n.role == role && !n.name.isEmpty())
-            names << n.name;
-        for (const AccessibleNode &c : n.children)
-            collect(c);
-    };
-    if (const AccessibleNode *area = find(root))
-        collect(*area);
-    return names;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(AccessibleRef)
 
 class TestHelp : public QObject
 {

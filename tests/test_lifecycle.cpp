@@ -4,6 +4,7 @@
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/random.h"
+#include "support/accessibility.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>
@@ -298,6 +299,50 @@ private slots:
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // As a screen reader finds the windows and controls of the real
+    // program, over the accessibility bus.
+    void realProgramIsReadableOverTheAccessibilityBus()
+    {
+        AccessibilityBus a11y;
+        if (!a11y.isConnected())
+            QSKIP("no accessibility bus in this session");
+        splash->Unload();
+        QTest::qWait(100);
+        QProcess program;
+        program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
+        QVERIFY(program.waitForStarted());
+        const QString start =
+            visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
+        QVERIFY(!start.isEmpty());
+        QString service;
+        QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(program.processId())).isEmpty(), 20000);
+        auto names = [&] {
+            QStringList all;
+            std::function<void(const AccessibleNode &)> collect = [&](const AccessibleNode &n) {
+                all << n.name;
+                for (const AccessibleNode &c : n.children)
+                    collect(c);
+            };
+            collect(a11y.tree(service));
+            return all;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("To Scribalon")), 10000);
+        QStringList seen = names();
+        QCOMPARE(seen.first(), QStringLiteral("Scribalon")); // the application
+        for (const char *name : {"Scribalon Version 2.0", "Exit", "To Scribalon"})
+            QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
+
+        clickAt(start, splashToProgram);
+        QVERIFY(!visibleWindow(program.processId(), QStringLiteral("Scribalon")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("Glyph document")), 10000);
+        seen = names();
+        for (const char *name : {"Entry", "Glyph document", "New", "Print", "Help", "About", "Exit",
+                                 "A - Vulture", "Z - bolt of a door"})
+            QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
+        program.kill();
+        program.waitForFinished();
     }
 };
 
