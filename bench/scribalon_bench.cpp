@@ -294,7 +294,7 @@ QStringList printedJobs(const QString &dir)
 void measurePrint(frmNote &w, double &clickMs, double &fileMs)
 {
     clickMs = fileMs = -1;
-    const QString out = qEnvironmentVariable("SCRIBALON_BENCH_PRINT_OUT");
+    const QString out = qEnvironmentVariable("SCRIBALON_PRINT_OUT");
     const QStringList before = printedJobs(out);
     if (!w.cmdPrint->isEnabled())
         return;

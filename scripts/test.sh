@@ -19,34 +19,11 @@ else
     cmake --build "$build"
 fi
 
+# The print system and the X server, private to this run.
+. "$root/scripts/services.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-test.XXXXXX")
-xvfb_pid=
-cleanup() {
-    "$root/scripts/private-cups.sh" stop "$work/cups" || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The print system: a private daemon whose default queue "PDF" keeps each job
-# as a PDF file in $SCRIBALON_TEST_PRINT_OUT.
-"$root/scripts/private-cups.sh" start "$work/cups" >/dev/null
-export CUPS_SERVER="$work/cups/cups.sock"
-export SCRIBALON_TEST_CUPS_DIR="$work/cups"
-export SCRIBALON_TEST_PRINT_OUT="$work/cups/out"
-lpadmin -p PDF -E -v "pdfsink:$SCRIBALON_TEST_PRINT_OUT" -m raw 2>/dev/null
-lpadmin -d PDF
-
-# The X server, on the first free display.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$fd" display || { cat "$work/xvfb.log" >&2; exit 1; }
-exec {fd}>&-
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
+start_services "$work"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export HOME_FOR_TESTS="$work/home"
 mkdir -p "$work/home"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 

@@ -88,7 +88,7 @@ private:
 
 QString printOut()
 {
-    return qEnvironmentVariable("SCRIBALON_TEST_PRINT_OUT");
+    return qEnvironmentVariable("SCRIBALON_PRINT_OUT");
 }
 
 QStringList jobFiles()

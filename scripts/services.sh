@@ -1,0 +1,41 @@
+# Sourced by the test and benchmark commands: starts what the program's
+# tests and benchmarks run against, each private to one run, and stops it
+# again when the calling script exits.
+#
+#   start_services DIR
+#
+# - a private CUPS daemon (scripts/private-cups.sh) whose default queue
+#   "PDF" keeps each job as a PDF file in $SCRIBALON_PRINT_OUT; clients
+#   reach it through CUPS_SERVER;
+# - an X server (Xvfb) on the first free display, in DISPLAY, with Qt's xcb
+#   platform.
+
+services_dir=
+services_xvfb_pid=
+
+stop_services() {
+    [ -n "$services_dir" ] || return 0
+    "$root/scripts/private-cups.sh" stop "$services_dir/cups" || true
+    [ -n "$services_xvfb_pid" ] && kill "$services_xvfb_pid" 2>/dev/null || true
+    rm -rf "$services_dir"
+}
+
+start_services() {
+    services_dir=$1
+    trap stop_services EXIT
+
+    "$root/scripts/private-cups.sh" start "$services_dir/cups" >/dev/null
+    export CUPS_SERVER="$services_dir/cups/cups.sock"
+    export SCRIBALON_PRINT_OUT="$services_dir/cups/out"
+    lpadmin -p PDF -E -v "pdfsink:$SCRIBALON_PRINT_OUT" -m raw 2>/dev/null
+    lpadmin -d PDF
+
+    local fd display
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$services_dir/xvfb.log" 2>&1 &
+    services_xvfb_pid=$!
+    read -r -t 10 -u "$fd" display || { cat "$services_dir/xvfb.log" >&2; exit 1; }
+    exec {fd}>&-
+    export DISPLAY=":$display"
+    export QT_QPA_PLATFORM=xcb
+}
