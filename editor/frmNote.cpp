@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/printers.h"
 
-
 #include <QMouseEvent>
 
 using namespace platform;
@@ -258,6 +257,11 @@ void frmNote::txtEntry_KeyDown(int &KeyCode, int Shift)
         MirrorEntrySelection();
         const HWND document = RchTxt->hWnd();
         SendMessage(document, WM_KEYDOWN, std::uintptr_t(KeyCode), 0);
+        // A key that neither moved nor deleted (Insert, Backspace at the
+        // start) would leave the mirrored selection behind, unseen in the
+        // entry box once it moves its caret, but printed and painted.
+        if (RchTxt->SelLength() != 0)
+            SyncGlyphCaret();
         txtEntry->setFocus();
         break; // the entry box then acts on the key itself
     }
@@ -273,27 +277,36 @@ void frmNote::txtEntry_KeyPress(int &KeyAscii)
     const int holder = GlyphForCharacter(KeyAscii);
     const bool backspaceKey = KeyAscii == VK_BACK && m_keyDownCode == VK_BACK;
     m_keyDownCode = 0;
-    bool glyphOnClipboard = false;
     if (holder != editor::NoGlyph) {
         const QImage &picture = glyphHolder[size_t(holder)]->picture().image();
         Clipboard::SetData(picture);
-        // Another program may hold or take the clipboard: then the glyph is
-        // not there to paste, and the letter is withheld too.
-        glyphOnClipboard = Clipboard::HoldsOwn(picture);
-        if (!glyphOnClipboard)
-            KeyAscii = 0;
+        if (!PasteGlyph(picture))
+            KeyAscii = 0; // no glyph, no letter: neither box changes
     } else if (!backspaceKey) {
         // No glyph: swallowed. So is a Backspace character that another
         // key typed (Ctrl+H), whose key-down deleted no glyph.
         KeyAscii = 0;
     }
-    if (glyphOnClipboard) {
-        MirrorEntrySelection();
-        const HWND document = RchTxt->hWnd();
-        SendMessage(document, WM_PASTE, 0, 0);
-    }
     Clipboard::Clear();
     txtEntry->setFocus();
+}
+
+bool frmNote::PasteGlyph(const QImage &picture)
+{
+    // The glyph replaces what the entry box's character will replace.
+    MirrorEntrySelection();
+    const int at = RchTxt->SelStart();
+    const int expected = RchTxt->count() - RchTxt->SelLength() + 1;
+    const HWND document = RchTxt->hWnd();
+    SendMessage(document, EM_EMPTYUNDOBUFFER, 0, 0);
+    SendMessage(document, WM_PASTE, 0, 0);
+    if (RchTxt->count() == expected && RchTxt->pictureKeyAt(at) == picture.cacheKey())
+        return true;
+    // Another program took the clipboard between setting and pasting, so
+    // the paste found no glyph of ours: take back whatever it did.
+    SendMessage(document, WM_UNDO, 0, 0);
+    SyncGlyphCaret();
+    return false;
 }
 
 void frmNote::txtEntry_Change()

@@ -74,6 +74,9 @@ private:
 
     void SyncGlyphCaret();
     void MirrorEntrySelection();
+    // Pastes the glyph that is on the clipboard at the entry box's caret;
+    // false, with the document as it was, if it did not arrive there.
+    bool PasteGlyph(const QImage &picture);
     void ReportPrintError(int number, const QString &description);
 
     struct ToolbarPictures {

@@ -7,9 +7,26 @@
 namespace platform::Clipboard
 {
 
+namespace
+{
+
+// What this program puts on the clipboard. Other programs are served the
+// picture as usual; this program reads it back from the object itself.
+class PictureData : public QMimeData
+{
+public:
+    explicit PictureData(const QImage &picture) : m_picture(picture) { setImageData(picture); }
+    const QImage &picture() const { return m_picture; }
+
+private:
+    QImage m_picture;
+};
+
+} // namespace
+
 void SetData(const QImage &picture)
 {
-    QGuiApplication::clipboard()->setImage(picture);
+    QGuiApplication::clipboard()->setMimeData(new PictureData(picture));
 }
 
 void Clear()
@@ -17,24 +34,14 @@ void Clear()
     QGuiApplication::clipboard()->clear();
 }
 
-QImage GetData()
+QImage OwnPicture()
 {
-    // After a clear Qt may give no mime data at all.
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage())
-        return QImage();
-    return qvariant_cast<QImage>(data->imageData());
-}
-
-bool HoldsOwn(const QImage &picture)
-{
-    QClipboard *cb = QGuiApplication::clipboard();
-    if (!cb->ownsClipboard())
-        return false;
-    const QMimeData *data = cb->mimeData();
-    if (!data || !data->hasImage())
-        return false;
-    return qvariant_cast<QImage>(data->imageData()).cacheKey() == picture.cacheKey();
+    // mimeData() asks the X server who owns the clipboard now: this
+    // program's own object when it is this program, a stand-in for the
+    // other program's data otherwise. Only the type is looked at, so the
+    // stand-in never fetches anything.
+    const auto *own = dynamic_cast<const PictureData *>(QGuiApplication::clipboard()->mimeData());
+    return own ? own->picture() : QImage();
 }
 
 bool IsEmpty()

@@ -5,6 +5,11 @@ namespace platform
 {
 
 // The desktop's clipboard as the editor uses it: hold one picture, clear.
+//
+// Under X another program can take the clipboard at any moment, also
+// between two calls here, and reading what another program holds means
+// asking that program for it and waiting. So the reads below decide by
+// ownership first and only ever return what this program put there.
 namespace Clipboard
 {
 
@@ -12,12 +17,11 @@ namespace Clipboard
 void SetData(const QImage &picture);
 // Empties the clipboard.
 void Clear();
-// The picture the clipboard holds, or a null image. Text and other content
-// give a null image too.
-QImage GetData();
-// Whether the clipboard holds exactly this picture, put there by this
-// program and not replaced since (the same image object, not equal pixels).
-bool HoldsOwn(const QImage &picture);
+// The picture this program put on the clipboard, if the clipboard still
+// holds it at this moment; a null image when another program has taken
+// the clipboard since, or it is empty. Never asks another program for its
+// data.
+QImage OwnPicture();
 // Whether the clipboard holds anything at all.
 bool IsEmpty();
 

@@ -13,8 +13,10 @@ namespace platform
 using HWND = std::int32_t;
 
 enum WindowMessage : unsigned {
+    EM_EMPTYUNDOBUFFER = 0x00CD,
     WM_KEYDOWN = 0x0100,
     WM_PASTE = 0x0302,
+    WM_UNDO = 0x0304,
 };
 
 // The event a control receives for a message; it sets result.

@@ -45,6 +45,7 @@ void RichTextBox::setText(const QString &)
     m_pictureKeys.clear();
     m_pictureByKey.clear();
     m_caret = m_anchor = 0;
+    m_canUndo = false;
     changed();
 }
 
@@ -106,6 +107,12 @@ std::intptr_t RichTextBox::windowProc(unsigned message, std::uintptr_t wParam)
     case WM_KEYDOWN:
         keyAction(int(wParam));
         return 0;
+    case WM_UNDO:
+        undo();
+        return 0;
+    case EM_EMPTYUNDOBUFFER:
+        m_canUndo = false;
+        return 0;
     default:
         return 0;
     }
@@ -113,14 +120,34 @@ std::intptr_t RichTextBox::windowProc(unsigned message, std::uintptr_t wParam)
 
 void RichTextBox::paste()
 {
-    const QImage image = Clipboard::GetData();
+    // Only a picture this program put on the clipboard is pasted: what
+    // another program holds there never enters the document, and it is
+    // never fetched.
+    const QImage image = Clipboard::OwnPicture();
     if (image.isNull())
-        return; // an empty clipboard, or nothing a picture can be made of
+        return;
     const std::uint32_t index = storePicture(image);
-    deleteRange(SelStart(), SelStart() + SelLength());
     const int at = SelStart();
+    if (!deleteRange(at, at + SelLength()))
+        m_lastEdit = Edit{at, {}, 0};
     m_cells.insert(m_cells.begin() + at, index);
+    m_lastEdit.inserted = 1;
+    m_canUndo = true;
     m_caret = m_anchor = at + 1;
+    changed();
+}
+
+void RichTextBox::undo()
+{
+    if (!m_canUndo)
+        return;
+    m_canUndo = false;
+    const Edit edit = std::move(m_lastEdit);
+    m_cells.erase(m_cells.begin() + edit.at, m_cells.begin() + edit.at + edit.inserted);
+    m_cells.insert(m_cells.begin() + edit.at, edit.removed.begin(), edit.removed.end());
+    // What comes back is selected, as a rich edit control does.
+    m_anchor = edit.at;
+    m_caret = edit.at + int(edit.removed.size());
     changed();
 }
 
@@ -142,6 +169,8 @@ bool RichTextBox::deleteRange(int from, int to)
     to = std::clamp(to, 0, count());
     if (from >= to)
         return false;
+    m_lastEdit = Edit{from, {m_cells.begin() + from, m_cells.begin() + to}, 0};
+    m_canUndo = true;
     m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
     m_caret = m_anchor = from;
     return true;
@@ -359,13 +388,10 @@ void RichTextBox::SelPrint(std::int32_t hDC)
     const int per = std::max(1, int(device->width() / cell));
     const int linesPerPage = std::max(1, int(device->height() / cell));
     const int perPage = per * linesPerPage;
-    const int from = SelLength() ? SelStart() : 0;
-    const int to = SelLength() ? SelStart() + SelLength() : count();
-    for (int pos = from; pos < to; ++pos) {
-        const int i = pos - from;
-        if (i > 0 && i % perPage == 0)
+    for (int pos = 0; pos < count(); ++pos) {
+        if (pos > 0 && pos % perPage == 0)
             device->newPage();
-        const int onPage = i % perPage;
+        const int onPage = pos % perPage;
         const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
         painter.drawPixmap(target, m_pictures[m_cells[size_t(pos)]], QRectF());
     }

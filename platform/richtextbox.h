@@ -49,12 +49,16 @@ public:
     int SelLength() const { return qAbs(m_caret - m_anchor); }
     // Selects length positions from SelStart.
     void setSelLength(int length);
+    // The handle its messages go to: WM_PASTE inserts the picture this
+    // program put on the clipboard (nothing when another program holds it
+    // now), WM_KEYDOWN acts on an editing key, WM_UNDO takes back the last
+    // paste or deletion, EM_EMPTYUNDOBUFFER forgets it.
     HWND hWnd() const { return m_hWnd; }
 
-    // Prints the selection, or the whole document when nothing is selected,
-    // onto a printer's device context (see Printer::hDC). Pictures keep
-    // their screen size; lines wrap at the page's width and pages break as
-    // needed. Throws PrintError.
+    // Prints the whole document, whatever is selected, onto a printer's
+    // device context (see Printer::hDC). Pictures keep their screen size;
+    // lines wrap at the page's width and pages break as needed. Throws
+    // PrintError.
     void SelPrint(std::int32_t hDC);
 
     // Reading the document: how many pictures, and the one at a position.
@@ -82,9 +86,11 @@ protected:
 private:
     std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
     void paste();
+    void undo();
     // Acts on a key as the document's own key: moves or deletes.
     void keyAction(int keyCode);
     void moveCaret(int position);
+    // Removes [from, to) and keeps it for undo; false when that is empty.
     bool deleteRange(int from, int to);
     std::uint32_t storePicture(const QImage &image);
     int positionAt(QPoint viewportPoint) const;
@@ -101,6 +107,15 @@ private:
     QHash<qint64, std::uint32_t> m_pictureByKey;
     int m_caret = 0;
     int m_anchor = 0;
+    // The last change of content, for WM_UNDO: at `at`, `removed` was taken
+    // out and `inserted` positions were put in.
+    struct Edit {
+        int at = 0;
+        std::vector<std::uint32_t> removed;
+        int inserted = 0;
+    };
+    Edit m_lastEdit;
+    bool m_canUndo = false;
     bool m_pressed = false;
 };
 

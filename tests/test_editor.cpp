@@ -22,6 +22,13 @@ using namespace platform;
 namespace
 {
 
+// The picture on the clipboard, whoever put it there, or a null image.
+QImage clipboardPicture()
+{
+    const QMimeData *d = QGuiApplication::clipboard()->mimeData();
+    return d && d->hasImage() ? qvariant_cast<QImage>(d->imageData()) : QImage();
+}
+
 bool clipboardEmpty()
 {
     const QMimeData *d = QGuiApplication::clipboard()->mimeData();
@@ -319,13 +326,13 @@ private slots:
         }
         xclip.write(png);
         xclip.closeWriteChannel();
-        QTRY_VERIFY(!Clipboard::GetData().isNull());
+        QTRY_VERIFY(!clipboardPicture().isNull());
         // The next key comes from the keyboard through the X server, as a
         // user's does: the clipboard changes hands in the order of events.
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
         QTRY_COMPARE(w->txtEntry->Text(), after);
         QCOMPARE(outOfStep(*w), QString());
-        QTRY_VERIFY(Clipboard::GetData().isNull());
+        QTRY_VERIFY(clipboardPicture().isNull());
         xclip.kill();
         xclip.waitForFinished();
     }

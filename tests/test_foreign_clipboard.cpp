@@ -1,0 +1,294 @@
+// Typing while another program keeps taking the clipboard: keys come from
+// the X server as a keyboard's do, and a second X client (clip_owner, built
+// with the tests) takes the clipboard at a given rate or the moment it loses
+// it, offering text, a picture or broken picture bytes, answering slowly.
+// After every key the glyph document holds exactly the glyph of each entry
+// character, nothing the other program offered, and no selection of its
+// own; and the editor never asks the other program for its data.
+#include "editor/frmNote.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QBuffer>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <xcb/xcb.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+using namespace platform;
+
+namespace
+{
+
+// Whether the glyph document holds exactly the glyph of each character of
+// the entry text, in order; says what differs otherwise.
+QString outOfStep(frmNote &w)
+{
+    const QString text = w.txtEntry->Text();
+    if (w.RchTxt->count() != text.size())
+        return QStringLiteral("%1 glyphs for %2 characters")
+            .arg(w.RchTxt->count())
+            .arg(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const int holder = editor::GlyphForCharacter(text[i].unicode());
+        const qint64 expected = holder == editor::NoGlyph
+                                    ? -1
+                                    : w.glyphHolder[size_t(holder)]->picture().image().cacheKey();
+        if (w.RchTxt->pictureKeyAt(i) != expected)
+            return QStringLiteral("position %1 does not show the glyph of '%2'")
+                .arg(i)
+                .arg(text[i]);
+    }
+    if (w.RchTxt->SelLength() != 0 && (w.RchTxt->SelStart() != w.txtEntry->SelStart() ||
+                                       w.RchTxt->SelLength() != w.txtEntry->SelLength()))
+        return QStringLiteral("the document keeps a selection of its own");
+    return QString();
+}
+
+// Sees a property change on one window: the mark that follows a key
+// through the X server, so that the key has reached the program when the
+// mark has.
+class MarkFilter : public QAbstractNativeEventFilter
+{
+public:
+    MarkFilter(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            auto *p = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (p->window == m_window && p->atom == m_atom)
+                ++marks;
+        }
+        return false;
+    }
+    int marks = 0;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_atom;
+};
+
+// A keyboard on the X server: XTest key presses, each followed by a mark.
+class Keyboard
+{
+public:
+    explicit Keyboard(Window target) : m_display(XOpenDisplay(nullptr)), m_target(target)
+    {
+        if (m_display)
+            m_mark = XInternAtom(m_display, "_SCRIBALON_TEST_MARK", False);
+    }
+    ~Keyboard()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+    unsigned long markAtom() const { return m_mark; }
+
+    // Presses and releases the key of the keysym (with Shift when asked),
+    // then marks the window.
+    bool press(const char *keysymName, bool shift)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));
+        const KeyCode shiftCode = XKeysymToKeycode(m_display, XStringToKeysym("Shift_L"));
+        if (code == 0)
+            return false;
+        if (shift)
+            XTestFakeKeyEvent(m_display, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (shift)
+            XTestFakeKeyEvent(m_display, shiftCode, False, CurrentTime);
+        const unsigned char value = 1;
+        XChangeProperty(m_display, m_target, m_mark, XA_CARDINAL_, 8, PropModeReplace, &value, 1);
+        XSync(m_display, False);
+        return true;
+    }
+
+private:
+    static constexpr Atom XA_CARDINAL_ = 6;
+    Display *m_display;
+    Window m_target;
+    Atom m_mark = None;
+};
+
+struct Key {
+    const char *keysym;
+    bool shift;
+    QChar character; // what it types; 0 for an editing key
+};
+
+// The keys a user types: mostly glyph characters, now and then a capital,
+// an editing key or a character without a glyph.
+Key randomKey(QRandomGenerator &rng)
+{
+    static const char *const glyphKeys[] = {
+        "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",     "l",     "m",
+        "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",     "y",     "z",
+        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "space", "comma", "period"};
+    static const char *const editingKeys[] = {"BackSpace", "Left", "Right", "Delete", "Insert"};
+    static const char *const noGlyph[] = {"semicolon", "minus", "slash"};
+    const int kind = int(rng.bounded(100));
+    if (kind < 72) {
+        const char *k = glyphKeys[rng.bounded(int(std::size(glyphKeys)))];
+        return {k, false, QChar(k[1] ? (k[0] == 's' ? ' ' : k[0] == 'c' ? ',' : '.') : k[0])};
+    }
+    if (kind < 78) {
+        static char letter[2] = {};
+        letter[0] = char('a' + rng.bounded(26));
+        return {letter, true, QChar(letter[0]).toUpper()};
+    }
+    if (kind < 96)
+        return {editingKeys[rng.bounded(int(std::size(editingKeys)))], false, QChar()};
+    return {noGlyph[rng.bounded(int(std::size(noGlyph)))], false, QChar()};
+}
+
+QByteArray pictureBytes()
+{
+    QImage foreign(32, 32, QImage::Format_RGB32);
+    foreign.fill(Qt::magenta);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    foreign.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray brokenPictureBytes()
+{
+    // A PNG signature, then a large heap of nothing a picture is made of.
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char(rng.bounded(256)));
+    return bytes;
+}
+
+} // namespace
+
+class ForeignClipboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Qt says so each time the other program wins the clipboard.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.clipboard.warning=false"));
+    }
+
+    void boxesNeverPartWhileAnotherProgramTakesTheClipboard_data()
+    {
+        QTest::addColumn<QStringList>("owner"); // clip_owner's arguments, less the offer
+        QTest::addColumn<QString>("offer");     // text, picture or broken
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("pauseMs"); // between keys, beside the key's own time
+        QTest::newRow("takes it back at once, offers a picture")
+            << QStringList{"--retake"} << "picture" << 1500 << 0;
+        QTest::newRow("every 10 ms, offers a picture")
+            << QStringList{"--every", "10"} << "picture" << 1500 << 0;
+        QTest::newRow("every 10 ms, offers text")
+            << QStringList{"--every", "10"} << "text" << 600 << 0;
+        QTest::newRow("takes it back at once, broken picture bytes, answers slowly")
+            << QStringList{"--retake", "--delay", "300"} << "broken" << 600 << 0;
+        QTest::newRow("every 10 ms, a picture, keys at a typist's pace")
+            << QStringList{"--every", "10"} << "picture" << 300 << 60;
+    }
+    void boxesNeverPartWhileAnotherProgramTakesTheClipboard()
+    {
+        QFETCH(QStringList, owner);
+        QFETCH(QString, offer);
+        QFETCH(int, keys);
+        QFETCH(int, pauseMs);
+
+        frmNote &w = Forms::Get<frmNote>();
+        w.Show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.txtEntry);
+
+        QTemporaryDir dir;
+        QStringList args = owner;
+        if (offer == QLatin1String("text")) {
+            args << "--text"
+                 << "text of another program";
+        } else {
+            QFile file(dir.filePath(QStringLiteral("offer")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(offer == QLatin1String("picture") ? pictureBytes() : brokenPictureBytes());
+            file.close();
+            args << "--file" << file.fileName() << "--type"
+                 << "image/png";
+        }
+        QProcess other;
+        other.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") +
+                        QStringLiteral("/../tests/clip_owner"),
+                    args);
+        QVERIFY2(other.waitForStarted(), qPrintable(other.errorString()));
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+
+        Keyboard keyboard(Window(w.winId()));
+        QVERIFY(keyboard.isOpen());
+        MarkFilter marks(xcb_window_t(w.winId()), xcb_atom_t(keyboard.markAtom()));
+        qApp->installNativeEventFilter(&marks);
+
+        const quint32 seed = qEnvironmentVariableIsSet("RACE_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("RACE_SEED"))
+                                 : quint32(20261230);
+        QRandomGenerator rng(seed);
+        int glyphKeys = 0, kept = 0;
+        QString fault;
+        for (int i = 0; i < keys && fault.isEmpty(); ++i) {
+            const Key k = randomKey(rng);
+            const int before = w.txtEntry->Text().size();
+            const int marksBefore = marks.marks;
+            QVERIFY(keyboard.press(k.keysym, k.shift));
+            if (!QTest::qWaitFor([&] { return marks.marks > marksBefore; }, 10000)) {
+                fault = QStringLiteral("the key did not arrive");
+                break;
+            }
+            QCoreApplication::processEvents(); // what the mark's batch queued
+            fault = outOfStep(w);
+            if (!fault.isEmpty())
+                fault = QStringLiteral("key %1 (%2): %3").arg(i).arg(k.keysym, fault);
+            if (!k.character.isNull() &&
+                editor::GlyphForCharacter(k.character.unicode()) != editor::NoGlyph) {
+                ++glyphKeys;
+                kept += w.txtEntry->Text().size() == before + 1 - (w.txtEntry->SelLength());
+            }
+            if (w.txtEntry->Text().size() > 400)
+                QTest::mouseClick(w.cmdNew, Qt::LeftButton);
+            if (pauseMs > 0)
+                QTest::qWait(pauseMs);
+        }
+        qApp->removeNativeEventFilter(&marks);
+        other.terminate();
+        QVERIFY(other.waitForFinished(10000));
+        const QByteArray said = other.readAllStandardOutput();
+        QPointer<frmNote> old(&w);
+        w.Unload();
+        QTRY_VERIFY(!old);
+
+        qInfo("seed %u: %d keys, %d glyph characters, %d kept; the other program: %s", seed, keys,
+              glyphKeys, kept, said.trimmed().replace('\n', ", ").constData());
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(fault)));
+        // The editor never asked the other program for what it offers.
+        QVERIFY2(!said.contains("request"), said.constData());
+        QVERIFY(said.contains("takes"));
+        // Not everything was withheld. Against a program that takes the
+        // clipboard back at once many characters are, by design: each lost
+        // race withholds its letter.
+        QVERIFY(kept > 0);
+    }
+};
+
+QTEST_MAIN(ForeignClipboardTest)
+#include "test_foreign_clipboard.moc"
