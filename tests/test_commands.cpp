@@ -482,6 +482,31 @@ private slots:
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
     }
 
+    void printPrintsTheWholeNoteWhateverIsSelected()
+    {
+        frmNote &w = loadEditor();
+        const QString typed = QStringLiteral("scribe1234");
+        QTest::keyClicks(w.txtEntry, typed);
+        // Five letters selected, Insert, then a click at the end of the
+        // entry box.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(w.txtEntry, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(w.txtEntry, Qt::Key_Insert);
+        QTest::mouseClick(w.txtEntry->viewport(), Qt::LeftButton, {},
+                          QPoint(w.txtEntry->viewport()->width() - 4, 8));
+        QVERIFY(documentShows(w, typed));
+        const QString first = printJob(w);
+        QVERIFY2(!first.isEmpty(), "no print job arrived");
+        QCOMPARE(drawnImages(first).size(), typed.size());
+        // Also with a selection in the document itself.
+        w.RchTxt->setSelStart(2);
+        w.RchTxt->setSelLength(3);
+        const QString second = printJob(w);
+        QVERIFY2(!second.isEmpty(), "no print job arrived");
+        QTemporaryDir pngs;
+        verifyPagesShow(w, renderedPages(second, pngs.path()), typed);
+    }
+
     void printOfAnEmptyDocumentGivesABlankPage()
     {
         frmNote &w = loadEditor();

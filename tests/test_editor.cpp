@@ -55,6 +55,12 @@ QString outOfStep(frmNote &w)
                 .arg(i)
                 .arg(text[i]);
     }
+    // The document shows no selection but the entry box's.
+    if (w.RchTxt->SelLength() != 0 && (w.RchTxt->SelStart() != w.txtEntry->SelStart() ||
+                                       w.RchTxt->SelLength() != w.txtEntry->SelLength()))
+        return QStringLiteral("the document keeps a selection of its own at %1+%2")
+            .arg(w.RchTxt->SelStart())
+            .arg(w.RchTxt->SelLength());
     return QString();
 }
 
@@ -293,6 +299,35 @@ private slots:
         QCOMPARE(outOfStep(*w), QString());
         // The next glyph goes where its letter goes.
         type(QStringLiteral("z"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    void forwardedKeysLeaveNoSelectionInTheDocument_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Insert") << int(Qt::Key_Insert);
+        QTest::newRow("Left") << int(Qt::Key_Left);
+        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+        QTest::newRow("Down") << int(Qt::Key_Down);
+    }
+    void forwardedKeysLeaveNoSelectionInTheDocument()
+    {
+        QFETCH(int, key);
+        type(QStringLiteral("abcdefghij"));
+        for (int i = 0; i < 5; ++i)
+            this->key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(w->txtEntry->SelLength(), 5);
+        this->key(Qt::Key(key));
+        QCOMPARE(w->RchTxt->SelLength(), 0);
+        QCOMPARE(outOfStep(*w), QString());
+        // A click puts the entry box's caret at the end; nothing stays
+        // selected anywhere.
+        QTest::mouseClick(w->txtEntry->viewport(), Qt::LeftButton, {},
+                          QPoint(w->txtEntry->viewport()->width() - 4, 8));
+        QCOMPARE(w->txtEntry->SelLength(), 0);
+        QCOMPARE(w->RchTxt->SelLength(), 0);
+        type(QStringLiteral("k"));
         QCOMPARE(outOfStep(*w), QString());
     }
 

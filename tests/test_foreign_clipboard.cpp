@@ -244,13 +244,14 @@ private slots:
                                  ? quint32(qEnvironmentVariableIntValue("RACE_SEED"))
                                  : quint32(20261230);
         QRandomGenerator rng(seed);
-        int glyphKeys = 0, kept = 0;
+        int typed = 0, glyphKeys = 0, kept = 0;
         QString fault;
         for (int i = 0; i < keys && fault.isEmpty(); ++i) {
             const Key k = randomKey(rng);
             const int before = w.txtEntry->Text().size();
             const int marksBefore = marks.marks;
             QVERIFY(keyboard.press(k.keysym, k.shift));
+            ++typed;
             if (!QTest::qWaitFor([&] { return marks.marks > marksBefore; }, 10000)) {
                 fault = QStringLiteral("the key did not arrive");
                 break;
@@ -277,7 +278,7 @@ private slots:
         w.Unload();
         QTRY_VERIFY(!old);
 
-        qInfo("seed %u: %d keys, %d glyph characters, %d kept; the other program: %s", seed, keys,
+        qInfo("seed %u: %d keys, %d glyph characters, %d kept; the other program: %s", seed, typed,
               glyphKeys, kept, said.trimmed().replace('\n', ", ").constData());
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(fault)));
         // The editor never asked the other program for what it offers.

@@ -4,6 +4,8 @@
 #include "platform/messages.h"
 #include "platform/richtextbox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace platform;
@@ -84,6 +86,66 @@ private slots:
         SendMessage(box->hWnd(), WM_PASTE, 0, 0);
         QCOMPARE(box->count(), 0);
         QCOMPARE(changes, 0);
+    }
+
+    void onlyThisProgramsOwnPictureIsPasted()
+    {
+        // Put there other than through Clipboard::SetData, as another
+        // program's picture is: the document takes none of it.
+        int changes = 0;
+        box->Change = [&] { ++changes; };
+        QGuiApplication::clipboard()->setImage(red);
+        SendMessage(box->hWnd(), WM_PASTE, 0, 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("text"));
+        SendMessage(box->hWnd(), WM_PASTE, 0, 0);
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(changes, 0);
+        paste(blue);
+        QCOMPARE(contents(), (QList<qint64>{2}));
+    }
+
+    void undoTakesBackTheLastPasteOrDeletion_data()
+    {
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<int>("message"); // after the three pictures: paste green, or a key
+        QTest::addColumn<QList<qint64>>("changed");
+        QTest::newRow("paste at the caret") << 1 << 0 << int(WM_PASTE) << QList<qint64>{1, 3, 2, 1};
+        QTest::newRow("paste over a selection") << 1 << 2 << int(WM_PASTE) << QList<qint64>{1, 3};
+        QTest::newRow("backspace") << 2 << 0 << int(VK_BACK) << QList<qint64>{1, 1};
+        QTest::newRow("delete of a selection") << 0 << 2 << int(VK_DELETE) << QList<qint64>{1};
+    }
+    void undoTakesBackTheLastPasteOrDeletion()
+    {
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(int, message);
+        QFETCH(QList<qint64>, changed);
+        paste(red);
+        paste(blue);
+        paste(red);
+        const QList<qint64> before{1, 2, 1};
+        box->setSelStart(selStart);
+        box->setSelLength(selLength);
+        if (message == WM_PASTE)
+            paste(green);
+        else
+            SendMessage(box->hWnd(), WM_KEYDOWN, std::uintptr_t(message), 0);
+        QCOMPARE(contents(), changed);
+        int changes = 0;
+        box->Change = [&] { ++changes; };
+        SendMessage(box->hWnd(), WM_UNDO, 0, 0);
+        QCOMPARE(contents(), before);
+        QCOMPARE(changes, 1);
+        // Once only; an emptied undo buffer takes back nothing.
+        SendMessage(box->hWnd(), WM_UNDO, 0, 0);
+        QCOMPARE(contents(), before);
+        box->setSelStart(3);
+        paste(green);
+        SendMessage(box->hWnd(), EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessage(box->hWnd(), WM_UNDO, 0, 0);
+        QCOMPARE(box->count(), 4);
+        QCOMPARE(changes, 2);
     }
 
     void copiesOfOnePictureShareOneStoredPicture()
