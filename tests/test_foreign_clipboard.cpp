@@ -6,9 +6,12 @@
 // character, nothing the other program offered, and no selection of its
 // own; and the editor never asks the other program for its data.
 #include "editor/frmNote.h"
+#include "support/accessibility.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -171,6 +174,48 @@ QByteArray brokenPictureBytes()
     return bytes;
 }
 
+// Runs a command line tool and gives its output.
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window of the process with that title.
+QString windowOf(qint64 pid, const QString &title)
+{
+    QString id;
+    (void)QTest::qWaitFor(
+        [&] {
+            id = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
+                                                 QString::number(pid), "--name", "^" + title + "$"})
+                     .section('\n', 0, 0);
+            return !id.isEmpty();
+        },
+        20000);
+    return id;
+}
+
+void clickAt(const QString &window, QPoint inWindow)
+{
+    int x = 0, y = 0;
+    for (const QString &line :
+         run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X="))
+            x = line.mid(2).toInt();
+        if (line.startsWith("Y="))
+            y = line.mid(2).toInt();
+    }
+    run(QStringLiteral("xdotool"), {"mousemove", QString::number(x + inWindow.x()),
+                                    QString::number(y + inWindow.y()), "click", "1"});
+}
+
+// Design places, in pixels from the window's top left (15 twips a pixel).
+const QPoint splashToProgram(3465 / 15 + 56, 4065 / 15 + 12);
+const QPoint editorPrint((15 + 3180) / 15 + 24, (15 + 720) / 15 + 24);
+
 } // namespace
 
 class ForeignClipboardTest : public QObject
@@ -288,6 +333,108 @@ private slots:
         // clipboard back at once many characters are, by design: each lost
         // race withholds its letter.
         QVERIFY(kept > 0);
+    }
+
+    // The real program, from outside: keys through the X server while the
+    // other program takes the clipboard every 10 ms, then the entry box
+    // read over the accessibility bus and the glyph document as printed.
+    void realProgramPrintsTheGlyphOfEveryLetterKept()
+    {
+        AccessibilityBus a11y;
+        if (!a11y.isConnected())
+            QSKIP("no accessibility bus in this session");
+        QProcess program;
+        program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
+        QVERIFY(program.waitForStarted());
+        const QString start =
+            windowOf(program.processId(), QStringLiteral("Scribalon Version 2.0"));
+        QVERIFY(!start.isEmpty());
+        QTest::qWait(300);
+        clickAt(start, splashToProgram);
+        const QString editor = windowOf(program.processId(), QStringLiteral("Scribalon"));
+        QVERIFY(!editor.isEmpty());
+        QString service;
+        QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(program.processId())).isEmpty(), 20000);
+        run(QStringLiteral("xdotool"), {"windowfocus", "--sync", editor});
+        QTest::qWait(300);
+
+        QTemporaryDir dir;
+        QFile picture(dir.filePath(QStringLiteral("offer.png")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(pictureBytes());
+        picture.close();
+        QProcess other;
+        other.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") +
+                        QStringLiteral("/../tests/clip_owner"),
+                    {"--every", "10", "--file", picture.fileName(), "--type", "image/png"});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForReadyRead(10000));
+
+        Keyboard keyboard(Window(editor.toULong()));
+        QVERIFY(keyboard.isOpen());
+        QRandomGenerator rng(14);
+        QString typed;
+        for (int i = 0; i < 400; ++i) {
+            const Key k = randomKey(rng);
+            QVERIFY(keyboard.press(k.keysym, k.shift));
+            if (!k.character.isNull())
+                typed += k.character;
+            // A quick typist's pace. Keys that queue up behind each other
+            // carry times from before the other program's latest take, and
+            // the clipboard is then set in vain: their letters are withheld.
+            QTest::qWait(5);
+        }
+        // Until the program has taken every key.
+        QString text, before;
+        do {
+            before = text;
+            QTest::qWait(300);
+            text = a11y.textOf(service, QStringLiteral("Entry"));
+        } while (text != before);
+        other.terminate();
+        QVERIFY(other.waitForFinished(10000));
+        QVERIFY2(!other.readAllStandardOutput().contains("request"),
+                 "the program asked the other program for its data");
+        QVERIFY(!text.isEmpty());
+
+        const QDir out(qEnvironmentVariable("SCRIBALON_PRINT_OUT"));
+        const QStringList jobs = out.entryList({QStringLiteral("job_*.pdf")});
+        clickAt(editor, editorPrint);
+        QString job;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QString &f : out.entryList({QStringLiteral("job_*.pdf")}))
+                    if (!jobs.contains(f))
+                        job = out.filePath(f);
+                return !job.isEmpty();
+            },
+            30000));
+        QTest::qWait(300); // written in full
+        program.kill();
+        program.waitForFinished();
+
+        // Every picture drawn, in order; pdfimages numbers them so.
+        run(QStringLiteral("pdfimages"), {"-png", job, dir.filePath(QStringLiteral("drawn"))});
+        QStringList drawn = QDir(dir.path()).entryList({QStringLiteral("drawn-*.png")});
+        std::sort(drawn.begin(), drawn.end(), [](const QString &a, const QString &b) {
+            return a.section('-', 1).section('.', 0, 0).toInt() <
+                   b.section('-', 1).section('.', 0, 0).toInt();
+        });
+        QCOMPARE(drawn.size(), text.size());
+        for (int i = 0; i < text.size(); ++i) {
+            const int holder = editor::GlyphForCharacter(text[i].unicode());
+            QVERIFY(holder != editor::NoGlyph);
+            const QImage expected =
+                QImage(editor::glyphResource(holder)).convertToFormat(QImage::Format_RGB32);
+            const QImage printed =
+                QImage(dir.filePath(drawn[i])).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(
+                printed == expected,
+                qPrintable(
+                    QStringLiteral("position %1 is not the glyph of '%2'").arg(i).arg(text[i])));
+        }
+        qInfo("%d keys, %lld characters typed, %lld kept and printed as their glyphs", 400,
+              qsizetype(typed.size()), qsizetype(text.size()));
     }
 };
 

@@ -80,7 +80,35 @@ public:
         return node(service, QDBusObjectPath("/org/a11y/atspi/accessible/root"), 0);
     }
 
+    // The text of the first object of that name in the program's tree, as
+    // its Text interface gives it; a null string when there is none.
+    QString textOf(const QString &service, const QString &name) const
+    {
+        const AccessibleRef found =
+            find({service, QDBusObjectPath("/org/a11y/atspi/accessible/root")}, name, 0);
+        if (found.service.isEmpty())
+            return QString();
+        QDBusInterface text(found.service, found.path.path(), "org.a11y.atspi.Text", *m_bus);
+        const int count = text.property("CharacterCount").toInt();
+        return QDBusReply<QString>(text.call("GetText", 0, count)).value();
+    }
+
 private:
+    AccessibleRef find(const AccessibleRef &at, const QString &name, int depth) const
+    {
+        QDBusInterface object(at.service, at.path.path(), "org.a11y.atspi.Accessible", *m_bus);
+        if (object.property("Name").toString() == name)
+            return at;
+        if (depth > 12)
+            return {};
+        const QDBusReply<QList<AccessibleRef>> children = object.call("GetChildren");
+        for (const AccessibleRef &child : children.value()) {
+            const AccessibleRef found = find(child, name, depth + 1);
+            if (!found.service.isEmpty())
+                return found;
+        }
+        return {};
+    }
     AccessibleNode node(const QString &service, const QDBusObjectPath &path, int depth) const
     {
         QDBusInterface object(service, path.path(), "org.a11y.atspi.Accessible", *m_bus);
