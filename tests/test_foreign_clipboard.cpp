@@ -7,11 +7,11 @@
 // own; and the editor never asks the other program for its data.
 #include "editor/frmNote.h"
 #include "support/accessibility.h"
+#include "support/instep.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -26,31 +26,6 @@ using namespace platform;
 
 namespace
 {
-
-// Whether the glyph document holds exactly the glyph of each character of
-// the entry text, in order; says what differs otherwise.
-QString outOfStep(frmNote &w)
-{
-    const QString text = w.txtEntry->Text();
-    if (w.RchTxt->count() != text.size())
-        return QStringLiteral("%1 glyphs for %2 characters")
-            .arg(w.RchTxt->count())
-            .arg(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const int holder = editor::GlyphForCharacter(text[i].unicode());
-        const qint64 expected = holder == editor::NoGlyph
-                                    ? -1
-                                    : w.glyphHolder[size_t(holder)]->picture().image().cacheKey();
-        if (w.RchTxt->pictureKeyAt(i) != expected)
-            return QStringLiteral("position %1 does not show the glyph of '%2'")
-                .arg(i)
-                .arg(text[i]);
-    }
-    if (w.RchTxt->SelLength() != 0 && (w.RchTxt->SelStart() != w.txtEntry->SelStart() ||
-                                       w.RchTxt->SelLength() != w.txtEntry->SelLength()))
-        return QStringLiteral("the document keeps a selection of its own");
-    return QString();
-}
 
 // Sees a property change on one window: the mark that follows a key
 // through the X server, so that the key has reached the program when the
