@@ -302,8 +302,9 @@ bool frmNote::PasteGlyph(const QImage &picture)
     SendMessage(document, WM_PASTE, 0, 0);
     if (RchTxt->count() == expected && RchTxt->pictureKeyAt(at) == picture.cacheKey())
         return true;
-    // Another program took the clipboard between setting and pasting, so
-    // the paste found no glyph of ours: take back whatever it did.
+    // The clipboard was not ours by the time the paste read it: another
+    // program kept it or took it between setting and pasting. Take back
+    // whatever entered and leave the caret where the letter's is.
     SendMessage(document, WM_UNDO, 0, 0);
     SyncGlyphCaret();
     return false;
