@@ -1,6 +1,5 @@
 #include "frmSplash.h"
 
-#include "editor/frmNote.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/random.h"
@@ -153,12 +152,12 @@ void frmSplash::cmdToProgram_Click()
 {
     setMousePointer(MousePointer::Hourglass);
     Hide();
-    Forms::Get<frmNote>().Show();
+    Forms::Get("frmNote").Show();
 }
 
 void frmSplash::cmdExit_Click()
 {
-    Forms::Unload<frmNote>();
+    Forms::Unload("frmNote");
     Unload();
     Forms::End();
 }

@@ -1,10 +1,7 @@
-#include "about/frmAbout.h"
-#include "about/frmMarquee.h"
-#include "app/frmSplash.h"
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
-#include "platform/commondialog.h"
-#include "platform/helpkey.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 #include "version.h"
 
@@ -22,9 +19,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Forms::setEndsApplication(true);
 
+    app::registerWindows();
     try {
-        platform::RequireResources(frmSplash::resourceFiles() + frmNote::resourceFiles() +
-                                   frmAbout::resourceFiles() + frmMarquee::resourceFiles());
+        platform::RequireResources(app::windowResourceFiles());
     } catch (const platform::MissingResource &missing) {
         const QString text = QStringLiteral("Scribalon cannot start: the file %1 of the program "
                                             "is missing or unreadable.")
@@ -34,14 +31,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // F1 anywhere opens the help file as the editor's Help button does.
-    platform::CommonDialog helpDialog;
-    platform::installHelpKey([&helpDialog] {
-        frmNote::ShowProgramHelp(helpDialog);
-        if (frmNote *note = platform::Forms::Loaded<frmNote>(); note && note->isActiveWindow())
-            note->txtEntry->setFocus();
-    });
+    frmNote::InstallHelpKey();
 
-    platform::Forms::Get<frmSplash>().Show();
+    platform::Forms::Get("frmSplash").Show();
     return app.exec();
 }

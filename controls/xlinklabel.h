@@ -17,9 +17,11 @@ class PropertyStore;
 // holds it stores its nine properties and hears of every change.
 //
 // The properties are read through their getters and changed through the
-// Set... functions; QWidget's own setFont() and setEnabled() change only the
-// surface, not the properties. The host calls InitProperties() for a new
-// instance or ReadProperties() for a restored one, once, before showing it.
+// Set... functions. QWidget's look-alikes (font(), setFont(), isEnabled(),
+// setEnabled()), which would reach only the surface, are private here, so
+// that each property has one spelling. The host calls InitProperties() for a
+// new instance or ReadProperties() for a restored one, once, before showing
+// it.
 class XLinkLabel : public QWidget
 {
     Q_OBJECT
@@ -87,6 +89,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    using QWidget::font;
+    using QWidget::isEnabled;
+    using QWidget::setEnabled;
+    using QWidget::setFont;
+
     void announce(const char *propertyName);
     void releaseCapture();
     void setCapture();

@@ -1,12 +1,11 @@
 #include "frmNote.h"
 
-#include "about/frmAbout.h"
-#include "app/frmSplash.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/commondialog.h"
 #include "platform/fonts.h"
+#include "platform/helpkey.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
@@ -66,7 +65,6 @@ constexpr std::uint32_t EntryForeColor = 0x00800000; // navy
 
 constexpr const char *ProgramIcon = ":/app/scribalon.ico";
 constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
-constexpr int HELP_FINDER = 11;
 
 } // namespace
 
@@ -370,26 +368,31 @@ void frmNote::ReportPrintError(int number, const QString &description)
 
 void frmNote::cmdHelp_Click()
 {
-    showHelpFile();
+    ShowHelpTopics(*CommonDialog1);
     txtEntry->setFocus();
 }
 
-void frmNote::showHelpFile()
+void frmNote::InstallHelpKey()
 {
-    ShowProgramHelp(*CommonDialog1);
+    installHelpKey([dialog = std::make_shared<CommonDialog>()] {
+        if (frmNote *note = Forms::Loaded<frmNote>(); note && note->isActiveWindow())
+            note->cmdHelp_Click();
+        else
+            ShowHelpTopics(*dialog);
+    });
 }
 
-void frmNote::ShowProgramHelp(CommonDialog &dialog)
+void frmNote::ShowHelpTopics(CommonDialog &dialog)
 {
     // The program's own folder and the file name, joined as they are.
     dialog.setHelpFile(appPath() + QString::fromLatin1(HelpFileName));
-    dialog.setHelpCommand(HELP_FINDER);
+    dialog.setHelpCommand(CommonDialog::HELP_FINDER);
     dialog.ShowHelp();
 }
 
 void frmNote::cmdAbout_Click()
 {
-    Forms::Get<frmAbout>().ShowModal(this);
+    Forms::Get("frmAbout").ShowModal(this);
     txtEntry->setFocus();
 }
 
@@ -397,7 +400,7 @@ void frmNote::cmdExit_Click()
 {
     setMousePointer(MousePointer::Default);
     Unload();
-    Forms::Get<frmSplash>().ShowModal(nullptr);
+    Forms::Get("frmSplash").ShowModal(nullptr);
 }
 
 // ---- Toolbar hover highlighting -------------------------------------------

@@ -42,10 +42,10 @@ public:
     void HighlightToolbarButton(platform::CommandButton *button);
     bool isHighlighted(const platform::CommandButton *button) const;
 
-    // Opens the program's help file in the help viewer's Help Topics view,
-    // as the Help button does (and F1 anywhere in the program).
-    void showHelpFile();
-    static void ShowProgramHelp(platform::CommonDialog &dialog);
+    // Makes F1, pressed anywhere in the program, do what the Help button
+    // does: in the active editor it is the Help button's handler, elsewhere
+    // the program's help file opens the same way.
+    static void InstallHelpKey();
 
     // Every resource the window loads, for the start-up check.
     static QStringList resourceFiles();
@@ -69,6 +69,9 @@ private:
     void cmdNew_Click();
     void cmdPrint_Click();
     void cmdHelp_Click();
+    // The one way to the help: the program's help file in the help viewer's
+    // Help Topics view.
+    static void ShowHelpTopics(platform::CommonDialog &dialog);
     void cmdAbout_Click();
     void cmdExit_Click();
 

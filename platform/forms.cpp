@@ -20,6 +20,11 @@ std::vector<Form *> &loadedForms()
     static std::vector<Form *> forms;
     return forms;
 }
+std::vector<std::pair<const char *, Forms::Factory>> &factories()
+{
+    static std::vector<std::pair<const char *, Forms::Factory>> known;
+    return known;
+}
 bool g_ended = false;
 bool g_endsApplication = false;
 
@@ -105,9 +110,16 @@ void Form::ShowModal(Form *owner)
         setWindowModality(Qt::NonModal);
 }
 
+void Form::hideQuietly()
+{
+    m_hidingQuietly = true;
+    hide();
+    m_hidingQuietly = false;
+}
+
 void Form::Hide()
 {
-    hide();
+    hideQuietly();
     emit hiddenOrUnloaded();
 }
 
@@ -117,7 +129,7 @@ void Form::Unload()
         return;
     m_unloading = true;
     Forms::remove(this);
-    hide();
+    hideQuietly();
     emit hiddenOrUnloaded();
     if (m_keyPreview)
         qApp->removeEventFilter(this);
@@ -155,9 +167,9 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // A window hidden from outside (not through Hide) still ends a modal
-    // show that waits for it.
-    if (!event->spontaneous())
+    // A window hidden from outside (not through Hide or Unload, which say so
+    // themselves) still ends a modal show that waits for it.
+    if (!event->spontaneous() && !m_hidingQuietly)
         emit hiddenOrUnloaded();
 }
 
@@ -212,6 +224,41 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Forms::Register(const char *name, Factory create)
+{
+    for (auto &[known, factory] : factories()) {
+        if (qstrcmp(known, name) == 0) {
+            factory = create;
+            return;
+        }
+    }
+    factories().emplace_back(name, create);
+}
+
+Form &Forms::Get(const char *name)
+{
+    if (Form *f = find(name))
+        return *f;
+    for (const auto &[known, factory] : factories()) {
+        if (qstrcmp(known, name) == 0)
+            return load(factory());
+    }
+    qFatal("Forms::Get: no window class is registered as %s", name);
+}
+
+void Forms::Unload(const char *name)
+{
+    if (Form *f = find(name))
+        f->Unload();
+}
+
+Form &Forms::load(Form *created)
+{
+    add(created);
+    created->load();
+    return *created;
 }
 
 int Forms::count()

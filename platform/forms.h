@@ -39,6 +39,9 @@ public:
     void setTop(float twips);
     void setLeft(float twips);
 
+    // Show and Hide are the window's own: Show also raises and activates it,
+    // and both are seen by a modal show waiting for the window. QWidget's
+    // show(), hide(), width() and height() are private here (see below).
     void Show();
     // Shows the window modally, owned by owner (or by no window), and
     // returns once it has been hidden or unloaded. Events keep flowing for
@@ -87,10 +90,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One spelling of each: Top/Left/Width/Height are the outer rectangle in
+    // twips, Show/Hide the window's own; Qt's look-alikes, in pixels of the
+    // client area or without raising, stay with the toolkit.
+    using QWidget::height;
+    using QWidget::hide;
+    using QWidget::show;
+    using QWidget::width;
+
+    // Hides the widget; the caller raises hiddenOrUnloaded itself.
+    void hideQuietly();
+
     const char *m_name;
     MousePointer m_pointer = MousePointer::Default;
     bool m_keyPreview = false;
     bool m_unloading = false;
+    bool m_hidingQuietly = false;
     int m_modalLoops = 0;
     QPointer<QPushButton> m_defaultButton, m_cancelButton;
     const QEvent *m_lastPreviewed = nullptr;
@@ -98,28 +113,38 @@ private:
     QPointer<QWidget> m_lastPreviewedReceiver;
 };
 
-// The registry of loaded windows.
+// The registry of loaded windows. A window refers to a window of another
+// part of the program by its name only; the program makes each window class
+// known under its name at start-up (Register), so the parts never include
+// one another.
 class Forms
 {
 public:
+    using Factory = Form *(*)();
+    // Makes the window class T known by its `formName`. T has a default
+    // constructor that builds its design.
+    template <class T> static void Register()
+    {
+        Register(T::formName, []() -> Form * { return new T(); });
+    }
+    static void Register(const char *name, Factory create);
+
     // The window of class T, loaded on first use. T has a static
     // `formName` and a default constructor that builds its design.
     template <class T> static T &Get()
     {
         if (Form *f = find(T::formName))
             return static_cast<T &>(*f);
-        T *w = new T();
-        add(w);
-        w->load();
-        return *w;
+        return static_cast<T &>(load(new T()));
     }
-    // The window of class T if it is loaded, else nullptr.
+    // The window of that name, loaded on first use; its class must have been
+    // registered.
+    static Form &Get(const char *name);
+    // The window of class T (of that name) if it is loaded, else nullptr.
     template <class T> static T *Loaded() { return static_cast<T *>(find(T::formName)); }
-    template <class T> static void Unload()
-    {
-        if (T *w = Loaded<T>())
-            w->Unload();
-    }
+    static Form *Loaded(const char *name) { return find(name); }
+    template <class T> static void Unload() { Unload(T::formName); }
+    static void Unload(const char *name);
     static int count();
     // Ends the program at once: every window is unloaded and every event
     // loop left.
@@ -134,6 +159,7 @@ public:
 private:
     friend class Form;
     static Form *find(const char *name);
+    static Form &load(Form *created);
     static void add(Form *form);
     static void remove(Form *form);
 };

@@ -4,12 +4,14 @@
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
 #include "about/module1.h"
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
 #include "support/modal.h"
+#include "support/toolscript.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -196,6 +198,7 @@ class TestAbout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { app::registerWindows(); }
     void init();
     void cleanup();
 
@@ -641,11 +644,7 @@ void TestAbout::systemInfoRunsTheLauncher()
     // No system-information tool on this PATH: the launcher says so.
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    struct ScopedPath {
-        QByteArray old = qgetenv("PATH");
-        explicit ScopedPath(const QString &path) { qputenv("PATH", QFile::encodeName(path)); }
-        ~ScopedPath() { qputenv("PATH", old); }
-    } onlyEmpty(empty.path());
+    const toolscript::ScopedPath onlyEmpty(empty.path());
     frmAbout &about = showAbout();
     {
         ModalAnswerer answerer;

@@ -1,10 +1,12 @@
 // The editor's New and Print commands, end to end: typed into the real entry
 // box, clicked on the real buttons, printed through the private print system
 // that the test command starts, and read back from the PDF jobs it keeps.
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
 #include "platform/forms.h"
 #include "support/modal.h"
+#include "support/run.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,20 +23,6 @@ using namespace platform;
 
 namespace
 {
-
-// A program's standard output; empty when it could not run or failed.
-QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000))
-        return {};
-    if (exitCode)
-        *exitCode = p.exitCode();
-    if (p.exitStatus() != QProcess::NormalExit || (!exitCode && p.exitCode() != 0))
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 bool runOk(const QString &program, const QStringList &arguments)
 {
@@ -336,6 +324,7 @@ class CommandsTest : public QObject
 private slots:
     void initTestCase()
     {
+        app::registerWindows();
         QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER") && !printOut().isEmpty(),
                  "run by scripts/test.sh, which starts the private print system");
         QVERIFY2(!sourceDir().isEmpty(), "SCRIBALON_SOURCE_DIR is not set");

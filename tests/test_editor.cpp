@@ -1,5 +1,6 @@
 // The editor window: its load, typing glyphs through the real widgets and
 // the real clipboard, the boxes staying in step, and hover highlighting.
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/clipboard.h"
 #include "platform/helpkey.h"
@@ -61,6 +62,7 @@ class EditorTest : public QObject
     }
 
 private slots:
+    void initTestCase() { app::registerWindows(); }
     void init()
     {
         w = &Forms::Get<frmNote>();
@@ -498,8 +500,11 @@ private slots:
                 return qint64(0); // as if no viewer could be started
             });
         if (f1) {
-            installHelpKey([this] { w->showHelpFile(); });
-            QTest::keyClick(w->txtEntry, Qt::Key_F1);
+            // The key as the program wires it, pressed where the Help
+            // button would not leave the focus.
+            frmNote::InstallHelpKey();
+            w->cmdNew->setFocus();
+            QTest::keyClick(w->cmdNew, Qt::Key_F1);
             installHelpKey({});
         } else {
             QTest::mouseClick(w->cmdHelp, Qt::LeftButton);
@@ -546,7 +551,8 @@ private slots:
         QFETCH(QStringList, highlighted);
         const QList<CommandButton *> buttons{w->cmdNew, w->cmdPrint, w->cmdHelp, w->cmdAbout,
                                              w->cmdExit};
-        QCursor::setPos(w->mapToGlobal(QPoint(w->width() / 2, w->height() - 5)));
+        const QSize client = w->size();
+        QCursor::setPos(w->mapToGlobal(QPoint(client.width() / 2, client.height() - 5)));
         QTest::qWait(50);
         for (int step = 0; step < path.size(); ++step) {
             QString target = path[step];
@@ -554,7 +560,7 @@ private slots:
             target.remove('+');
             QPoint global;
             if (target == QLatin1String("outside")) {
-                global = w->mapToGlobal(QPoint(w->width() + 40, w->height() / 2));
+                global = w->mapToGlobal(QPoint(client.width() + 40, client.height() / 2));
             } else if (target == QLatin1String("frame")) {
                 global = w->CoolBarFrame->mapToGlobal(QPoint(4000 / 15, 1500 / 15));
             } else {

@@ -5,9 +5,11 @@
 // After every key the glyph document holds exactly the glyph of each entry
 // character, nothing the other program offered, and no selection of its
 // own; and the editor never asks the other program for its data.
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "support/accessibility.h"
 #include "support/instep.h"
+#include "support/run.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBuffer>
@@ -149,15 +151,6 @@ QByteArray brokenPictureBytes()
     return bytes;
 }
 
-// Runs a command line tool and gives its output.
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
 // The first visible window of the process with that title.
 QString windowOf(qint64 pid, const QString &title)
 {
@@ -200,6 +193,7 @@ class ForeignClipboardTest : public QObject
 private slots:
     void initTestCase()
     {
+        app::registerWindows();
         // Qt says so each time the other program wins the clipboard.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.clipboard.warning=false"));
     }

@@ -2,9 +2,11 @@
 // coming back, and the ways the program ends - in this process, and with
 // the real program as a child process under the X server.
 #include "app/frmSplash.h"
+#include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/random.h"
 #include "support/accessibility.h"
+#include "support/run.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>
@@ -29,15 +31,6 @@ bool centred(QWidget *w)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     return qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 1 &&
            qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1;
-}
-
-// Runs a command line tool and gives its output.
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
@@ -97,6 +90,7 @@ class LifecycleTest : public QObject
     frmSplash *splash = nullptr;
 
 private slots:
+    void initTestCase() { app::registerWindows(); }
     void init()
     {
         splash = &Forms::Get<frmSplash>();

@@ -2,6 +2,7 @@
 // credits line through the strip.
 #include "about/frmMarquee.h"
 #include "about/module1.h"
+#include "app/windows.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
@@ -62,6 +63,7 @@ class TestMarquee : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { app::registerWindows(); }
     void cleanup();
 
     void windowIsAFixedDialogWithItsBackground();
@@ -100,7 +102,7 @@ void TestMarquee::windowIsAFixedDialogWithItsBackground()
     QCOMPARE(m.palette().color(QPalette::Window), vbColor(0x00E0E0E0));
     // Seen on screen between the glyphs.
     const QImage shot = m.grab().toImage();
-    QCOMPARE(QColor(shot.pixel(2, m.height() - 2)), vbColor(0x00E0E0E0));
+    QCOMPARE(QColor(shot.pixel(2, shot.height() - 2)), vbColor(0x00E0E0E0));
 }
 
 void TestMarquee::controlsStandWhereDesigned_data()

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -114,6 +115,64 @@ private slots:
         Probe &again = Forms::Get<Probe>();
         QCOMPARE(again.loads, 1);
         again.Unload();
+    }
+
+    void registryLoadsAWindowByItsName()
+    {
+        Forms::Register<Probe>();
+        QVERIFY(!Forms::Loaded("Probe"));
+        Form &w = Forms::Get("Probe");
+        QCOMPARE(w.formName(), "Probe");
+        QCOMPARE(&w, Forms::Loaded<Probe>());
+        QCOMPARE(Forms::Loaded<Probe>()->loads, 1);
+        QCOMPARE(&Forms::Get("Probe"), &w);
+        QCOMPARE(Forms::Loaded<Probe>()->loads, 1);
+        QPointer<Form> old(&w);
+        Forms::Unload("Probe");
+        QVERIFY(!Forms::Loaded("Probe"));
+        QTRY_VERIFY(!old);
+    }
+
+    void hiddenOrUnloadedIsRaisedOnce_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Hide of a shown window") << true << "Hide";
+        QTest::newRow("Hide of a hidden window") << false << "Hide";
+        QTest::newRow("Unload of a shown window") << true << "Unload";
+        QTest::newRow("Unload of a hidden window") << false << "Unload";
+        QTest::newRow("hidden from outside") << true << "hidden from outside";
+        QTest::newRow("close box") << true << "close box";
+    }
+    void hiddenOrUnloadedIsRaisedOnce()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QString, how);
+        Probe &w = Forms::Get<Probe>();
+        if (shown) {
+            w.Show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+        }
+        QPointer<Probe> alive(&w);
+        QSignalSpy raised(&w, &Form::hiddenOrUnloaded);
+        if (how == QLatin1String("Hide"))
+            w.Hide();
+        else if (how == QLatin1String("Unload"))
+            w.Unload();
+        else if (how == QLatin1String("hidden from outside"))
+            static_cast<QWidget &>(w).setVisible(false);
+        else
+            w.close();
+        QCOMPARE(raised.count(), 1);
+        // Nothing more follows once the event loop has run (and destroyed an
+        // unloaded window).
+        if (Forms::Loaded<Probe>()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(raised.count(), 1);
+            w.Unload();
+        } else {
+            QTRY_VERIFY(!alive);
+        }
     }
 
     void modalShowEndsWhenHiddenOrUnloaded_data()

@@ -1,0 +1,26 @@
+#include "windows.h"
+
+#include "about/frmAbout.h"
+#include "about/frmMarquee.h"
+#include "app/frmSplash.h"
+#include "editor/frmNote.h"
+#include "platform/forms.h"
+
+namespace app
+{
+
+void registerWindows()
+{
+    platform::Forms::Register<frmSplash>();
+    platform::Forms::Register<frmNote>();
+    platform::Forms::Register<frmAbout>();
+    platform::Forms::Register<frmMarquee>();
+}
+
+QStringList windowResourceFiles()
+{
+    return frmSplash::resourceFiles() + frmNote::resourceFiles() + frmAbout::resourceFiles() +
+           frmMarquee::resourceFiles();
+}
+
+} // namespace app
