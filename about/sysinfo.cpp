@@ -13,8 +13,8 @@ namespace
 
 // Where Windows keeps the tool's place: its full path, or failing that the
 // folder that holds it.
-const QString gRegKeySysInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
-const QString gRegValSysInfo = QStringLiteral("PATH");
+const QString gRegKeySysInfo = QString::fromLatin1(platform::SystemInformationKey);
+const QString gRegValSysInfo = QString::fromLatin1(platform::SystemInformationValue);
 const QString gRegKeySysInfoLoc = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
 const QString gRegValSysInfoLoc = QStringLiteral("MSINFO");
 const QString toolFile = QStringLiteral("\\MSINFO32.EXE");

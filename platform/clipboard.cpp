@@ -44,10 +44,4 @@ QImage OwnPicture()
     return own ? own->picture() : QImage();
 }
 
-bool IsEmpty()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return !data || data->formats().isEmpty();
-}
-
 } // namespace platform::Clipboard

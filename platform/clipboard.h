@@ -22,8 +22,6 @@ void Clear();
 // the clipboard since, or it is empty. Never asks another program for its
 // data.
 QImage OwnPicture();
-// Whether the clipboard holds anything at all.
-bool IsEmpty();
 
 } // namespace Clipboard
 } // namespace platform

@@ -26,9 +26,4 @@ QColor vbColor(std::uint32_t value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-std::uint32_t vbValue(const QColor &color)
-{
-    return RGB(color.red(), color.green(), color.blue());
-}
-
 } // namespace platform

@@ -14,12 +14,5 @@ enum SystemColor : std::uint32_t {
 };
 
 QColor vbColor(std::uint32_t value);
-// The reverse for plain colours: RGB to &H00BBGGRR&.
-std::uint32_t vbValue(const QColor &color);
-constexpr std::uint32_t RGB(int r, int g, int b)
-{
-    return std::uint32_t(r & 0xFF) | (std::uint32_t(g & 0xFF) << 8) |
-           (std::uint32_t(b & 0xFF) << 16);
-}
 
 } // namespace platform

@@ -17,9 +17,7 @@ public:
     // Opens the file's contents page; the viewer shows it in the same view.
     static constexpr qint16 HELP_CONTENTS = 3;
 
-    QString helpFile() const { return m_helpFile; }
     void setHelpFile(const QString &helpFile) { m_helpFile = helpFile; }
-    qint16 helpCommand() const { return m_helpCommand; }
     void setHelpCommand(qint16 helpCommand) { m_helpCommand = helpCommand; }
 
     // Hands HelpFile (a Windows-style path, made native here) and

@@ -86,12 +86,6 @@ Line::Line(QWidget *parent, const QString &name, float x1, float y1, float x2, f
     m_to = b - box.topLeft();
 }
 
-void Line::setBorderColor(std::uint32_t color)
-{
-    m_color = vbColor(color);
-    update();
-}
-
 void Line::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

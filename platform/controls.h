@@ -37,7 +37,6 @@ class Line : public QWidget
 public:
     Line(QWidget *parent, const QString &name, float x1, float y1, float x2, float y2,
          std::uint32_t color, int widthPixels);
-    void setBorderColor(std::uint32_t color);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -32,10 +32,6 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
-    if ((style & 0x7) == vbOKCancel) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok ? vbOK : vbCancel;
-    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return vbOK;

@@ -4,16 +4,16 @@
 namespace platform
 {
 
-// Message box styles: the button set in the low bits, the icon above it.
+// Message box styles: the button set in the low bits (the program shows
+// only boxes with one OK), the icon above it.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
-    vbOKCancel = 1,
     vbCritical = 16,
     vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,
 };
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2 };
+enum MsgBoxResult : int { vbOK = 1 };
 
 // Shows a modal message box over the active window and waits for it. An
 // empty title gives the application title. The box's object name is

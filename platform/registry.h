@@ -82,6 +82,11 @@ public:
     virtual RegStatus closeKey(RegKey key) = 0;
 };
 
+// Where the system keeps the place of its system-information tool, below
+// HKEY_LOCAL_MACHINE: the tool's full path in this key's value.
+constexpr const char *SystemInformationKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+constexpr const char *SystemInformationValue = "PATH";
+
 // The registry of the machine the program runs on: the real one on Windows,
 // elsewhere a read-only description of the host (see registry_host.cpp).
 // Each call takes a fresh look at the host.

@@ -47,8 +47,8 @@ std::unique_ptr<Registry> hostRegistry()
     const QString tool = findSystemInformationTool();
     if (!tool.isEmpty()) {
         const QByteArray path = QFile::encodeName(tool);
-        hive->setValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
-                       REG_SZ, MemoryHive::textData({path.constData(), std::size_t(path.size())}));
+        hive->setValue(HKEY_LOCAL_MACHINE, SystemInformationKey, SystemInformationValue, REG_SZ,
+                       MemoryHive::textData({path.constData(), std::size_t(path.size())}));
     }
     return hive;
 }

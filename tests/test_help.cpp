@@ -6,6 +6,7 @@
 #include "platform/helpviewer.h"
 #include "support/accessibility.h"
 #include "support/modal.h"
+#include "support/run.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -104,15 +105,6 @@ QStringList visibleWindows()
             titles << w->windowTitle();
     }
     return titles;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 bool processGone(qint64 pid)

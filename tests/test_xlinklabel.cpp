@@ -3,6 +3,7 @@
 #include "controls/olecolor.h"
 #include "controls/twips.h"
 #include "controls/xlinklabel.h"
+#include "support/urlrecorder.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -192,16 +193,6 @@ QString readFile(const QString &path)
 
 } // namespace
 
-// Records the addresses handed to the desktop, in place of a browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
 class TestXLinkLabel : public QObject
 {
     Q_OBJECT
@@ -209,7 +200,7 @@ class TestXLinkLabel : public QObject
 private:
     std::unique_ptr<ControlContainer> m_host;
     XLinkLabel *m_label = nullptr;
-    UrlCatcher m_catcher;
+    UrlRecorder m_catcher;
 
     // Twips of the label's inside for MouseMove.
     void hoverIn() { m_label->MouseMove(0, 0, 150.0f, 150.0f); }
