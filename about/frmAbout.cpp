@@ -6,7 +6,6 @@
 #include "platform/application.h"
 #include "platform/fonts.h"
 
-#include <QIcon>
 #include <cstdint>
 
 using namespace platform;
@@ -17,7 +16,6 @@ namespace
 {
 
 constexpr float ClientWidth = 5655, ClientHeight = 3630;
-constexpr const char *ProgramIcon = ":/app/scribalon.ico";
 // The same picture as the editor's coloured About toolbar picture.
 constexpr const char *IconPicture = ":/toolbar/imgAboutColor.ico";
 constexpr std::uint32_t IconBackColor = 0x00C0C0C0;
@@ -94,9 +92,8 @@ QString withoutAccessKey(const char *caption)
 
 frmAbout::frmAbout() : Form(formName, ClientWidth, ClientHeight, BorderStyle::FixedDialog)
 {
-    setWindowTitle(QStringLiteral("About Scribalon"));
-    setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setCaption(QStringLiteral("About Scribalon"));
+    setIcon(LoadPicture(ProgramIconResource));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     picIcon = new PictureBox(this, QStringLiteral("picIcon"), IconBackColor);
@@ -140,7 +137,7 @@ frmAbout::frmAbout() : Form(formName, ClientWidth, ClientHeight, BorderStyle::Fi
 
 QStringList frmAbout::resourceFiles()
 {
-    return {QString::fromLatin1(ProgramIcon), QString::fromLatin1(IconPicture)};
+    return {QString::fromLatin1(ProgramIconResource), QString::fromLatin1(IconPicture)};
 }
 
 void frmAbout::Form_Load()

@@ -2,9 +2,6 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 
-#include <QString>
-#include <QStringList>
-
 // The About box: the program's name, version, copyright notice and a legal
 // warning, with OK and a way to the system-information tool. It also holds
 // the hidden way to the credits window: once the pointer has moved over the

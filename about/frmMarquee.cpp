@@ -1,11 +1,11 @@
 #include "frmMarquee.h"
 
 #include "about/module1.h"
+#include "platform/application.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
-#include <QIcon>
 #include <cstdint>
 
 using namespace platform;
@@ -23,7 +23,6 @@ namespace
 {
 
 constexpr float ClientWidth = 4245, ClientHeight = 1290;
-constexpr const char *ProgramIcon = ":/app/scribalon.ico";
 constexpr std::uint32_t WindowBackColor = 0x00E0E0E0;
 constexpr std::uint32_t StripColor = 0x0000C000; // green
 
@@ -57,25 +56,17 @@ constexpr float ExitLeft = 1635, ExitTop = 870, ExitWidth = 1155, ExitHeight = 3
 frmMarquee::frmMarquee()
     : Form(formName, ClientWidth, ClientHeight, BorderStyle::FixedDialog), m_label1Left(LabelLeft)
 {
-    setWindowTitle(QStringLiteral("Credits"));
-    setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setCaption(QStringLiteral("Credits"));
+    setIcon(LoadPicture(ProgramIconResource));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(WindowBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColor(WindowBackColor);
 
     Picture1 = new PictureBox(this, QStringLiteral("Picture1"), StripColor);
     place(Picture1, StripLeft, StripTop, StripWidth, StripHeight);
     Picture1->setScaleTwips();
     Picture1->setAccessibleName(QStringLiteral("Credits"));
     // The label lives in the strip's inner area, which clips it.
-    auto *inner = new QWidget(Picture1);
-    inner->setObjectName(QStringLiteral("Picture1Inner"));
-    inner->setGeometry(Picture1->contentsRect());
-
-    Label1 = new Label(inner, QStringLiteral("Label1"), creditsText);
+    Label1 = new Label(Picture1->innerArea(), QStringLiteral("Label1"), creditsText);
     Label1->setWordWrap(false);
     Label1->setBackColor(StripColor);
     Label1->setFont(designFont(QStringLiteral("Comic Sans MS"), 9.75));
@@ -97,11 +88,10 @@ frmMarquee::frmMarquee()
     cmdMarqueeExit->setAccessibleName(cmdMarqueeExit->text());
     cmdMarqueeExit->setFocus();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = new Timer(this, QStringLiteral("Timer1"));
     Timer1->setInterval(TickMs);
 
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->Tick = [this] { Timer1_Timer(); };
     // The timer stops with the window: the object itself goes only once the
     // event loop has control again, and it must not tick meanwhile.
     connect(this, &Form::hiddenOrUnloaded, Timer1, [this] {
@@ -113,7 +103,7 @@ frmMarquee::frmMarquee()
 
 QStringList frmMarquee::resourceFiles()
 {
-    QStringList files{QString::fromLatin1(ProgramIcon)};
+    QStringList files{QString::fromLatin1(ProgramIconResource)};
     for (const ImageDesign &d : imageDesigns)
         files << QString::fromLatin1(d.picture);
     return files;

@@ -1,10 +1,8 @@
 #pragma once
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/timer.h"
 
-#include <QString>
-#include <QStringList>
-#include <QTimer>
 #include <array>
 
 // The credits window: one long line of credits that runs from right to left
@@ -23,7 +21,7 @@ public:
     // The controls, for the window's own handlers and for tests.
     platform::PictureBox *Picture1;
     platform::Label *Label1; // inside Picture1's inner area
-    QTimer *Timer1;
+    platform::Timer *Timer1;
     std::array<platform::ImageBox *, 6> Image{}; // Image1 .. Image6
     platform::CommandButton *cmdMarqueeExit;
 

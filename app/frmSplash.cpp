@@ -1,11 +1,11 @@
 #include "frmSplash.h"
 
+#include "platform/application.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/random.h"
 #include "platform/shell.h"
 
-#include <QUrl>
 #include <cmath>
 
 using namespace platform;
@@ -16,47 +16,36 @@ namespace
 {
 
 constexpr float ClientWidth = 6645, ClientHeight = 4890;
-constexpr const char *ProgramIcon = ":/app/scribalon.ico";
+constexpr std::uint32_t WindowBackColor = 0x00695F55; // RGB(85, 95, 105)
 
 const QString blurb = QStringLiteral(
     "Scribalon brings the signs that the scribes of the Nile carved on temple walls for three "
     "thousand years to your desktop. "
     "Type and Print in the colorful picture writing of the Ancient Egyptians!");
 
-// The bright half of the classic 16-colour palette, from which the blurb
-// takes its colours.
-QColor classicColor(int index)
+// The classic 16-colour palette (&H00BBGGRR&), from whose bright half the
+// blurb takes its colours.
+std::uint32_t classicColor(int index)
 {
-    static const QColor colors[16] = {
-        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    static constexpr std::uint32_t colors[16] = {
+        0x00000000, 0x00800000, 0x00008000, 0x00808000, 0x00000080, 0x00800080,
+        0x00008080, 0x00C0C0C0, 0x00808080, 0x00FF0000, 0x0000FF00, 0x00FFFF00,
+        0x000000FF, 0x00FF00FF, 0x0000FFFF, 0x00FFFFFF,
     };
     return colors[index & 15];
-}
-
-void setTextColor(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
 }
 
 } // namespace
 
 frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
 {
-    setWindowTitle(QStringLiteral("Scribalon Version 2.0"));
-    setAccessibleName(windowTitle());
-    const Picture icon = LoadPicture(ProgramIcon);
-    setWindowIcon(QIcon(icon.pixmap()));
+    setCaption(QStringLiteral("Scribalon Version 2.0"));
+    const Picture icon = LoadPicture(ProgramIconResource);
+    setIcon(icon);
 
     // The border image lies under every other control.
-    imgSplashLogo = new QFrame(this);
-    imgSplashLogo->setObjectName(QStringLiteral("imgSplashLogo"));
-    imgSplashLogo->setFrameStyle(QFrame::Box | QFrame::Plain);
-    imgSplashLogo->setLineWidth(1);
+    imgSplashLogo = new ImageBox(this, QStringLiteral("imgSplashLogo"));
+    imgSplashLogo->setBorder(true);
     place(imgSplashLogo, 15, 0, 6705, 4950);
 
     Image1 = new ImageBox(this, QStringLiteral("Image1"));
@@ -83,7 +72,7 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     lblBlurb->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     lblBlurb->setWordWrap(true);
 
-    const QString address = QUrl(WebsiteURL).host();
+    const QString address = hostOf(WebsiteURL);
     cmdInternet = new CommandButton(this, QStringLiteral("cmdInternet"), address);
     place(cmdInternet, 1980, 3675, 2895, 345);
     cmdInternet->setFont(designFont(QStringLiteral("Arial"), 9.75, true, true));
@@ -101,15 +90,14 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     for (CommandButton *b : {cmdInternet, cmdExit, cmdToProgram})
         b->setAccessibleName(b->text());
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = new Timer(this, QStringLiteral("Timer1"));
 
     // Tab order: Exit, then To Scribalon, then the website.
     setTabOrder(cmdExit, cmdToProgram);
     setTabOrder(cmdToProgram, cmdInternet);
     cmdExit->setFocus();
 
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->Tick = [this] { Timer1_Timer(); };
     cmdInternet->Click = [this] { cmdInternet_Click(); };
     cmdToProgram->Click = [this] { cmdToProgram_Click(); };
     cmdExit->Click = [this] { cmdExit_Click(); };
@@ -117,16 +105,13 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
 
 QStringList frmSplash::resourceFiles()
 {
-    return {QString::fromLatin1(ProgramIcon)};
+    return {QString::fromLatin1(ProgramIconResource)};
 }
 
 void frmSplash::Form_Load()
 {
     CentreOnScreen(*this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(85, 95, 105));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColor(WindowBackColor);
     Timer1->start(2000);
     QFont f = lblBlurb->font();
     f.setFamily(fontFamilyFor(QStringLiteral("MS Sans Serif")));
@@ -140,7 +125,7 @@ void frmSplash::Timer1_Timer()
     setMousePointer(MousePointer::Default);
     const float r = Rnd();
     const int index = int(std::floor(r * 6 + 10));
-    setTextColor(lblBlurb, classicColor(index));
+    lblBlurb->setForeColor(classicColor(index));
 }
 
 void frmSplash::cmdInternet_Click()

@@ -1,8 +1,7 @@
 #pragma once
 #include "platform/controls.h"
 #include "platform/forms.h"
-
-#include <QTimer>
+#include "platform/timer.h"
 
 // The start screen: the product's name and version, a blurb whose colour
 // changes every two seconds, the website button, the way into the editor
@@ -21,8 +20,8 @@ public:
     platform::Label *Label3, *Label4, *lblBlurb;
     platform::Line *Line1;
     platform::CommandButton *cmdInternet, *cmdExit, *cmdToProgram;
-    QTimer *Timer1;
-    QFrame *imgSplashLogo;
+    platform::Timer *Timer1;
+    platform::ImageBox *imgSplashLogo;
 
     static QStringList resourceFiles();
 

@@ -11,8 +11,6 @@
 #include "platform/msgbox.h"
 #include "platform/printers.h"
 
-#include <QMouseEvent>
-
 using namespace platform;
 using editor::GlyphForCharacter;
 
@@ -63,7 +61,6 @@ constexpr std::uint32_t WindowBackColor = 0x00FFFFFF;
 constexpr std::uint32_t EntryBackColor = 0x00C0C0C0; // silver
 constexpr std::uint32_t EntryForeColor = 0x00800000; // navy
 
-constexpr const char *ProgramIcon = ":/app/scribalon.ico";
 constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
 
 } // namespace
@@ -77,7 +74,7 @@ frmNote::~frmNote() = default;
 
 QStringList frmNote::resourceFiles()
 {
-    QStringList files{QString::fromLatin1(ProgramIcon)};
+    QStringList files{QString::fromLatin1(ProgramIconResource)};
     for (const ButtonDesign &b : buttonDesigns)
         files << b.designPicture << b.colorPicture << b.bwPicture;
     for (const editor::PaletteEntry &p : editor::palette)
@@ -89,14 +86,10 @@ QStringList frmNote::resourceFiles()
 
 void frmNote::buildDesign()
 {
-    setWindowTitle(QStringLiteral("Scribalon"));
-    setAccessibleName(QStringLiteral("Scribalon"));
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(WindowBackColor));
-    pal.setColor(QPalette::WindowText, vbColor(vbWindowText));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setCaption(QStringLiteral("Scribalon"));
+    setIcon(LoadPicture(ProgramIconResource));
+    setBackColor(WindowBackColor);
+    setForeColor(vbWindowText);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setMouseTracking(true);
 
@@ -220,8 +213,7 @@ void frmNote::Form_CloseBox()
     // Closing the editor leaves it as its Exit button does, so that the
     // program never runs on without a visible window. Queued: the close
     // event returns first.
-    QMetaObject::invokeMethod(
-        this, [this] { cmdExit_Click(); }, Qt::QueuedConnection);
+    runAfterEvent([this] { cmdExit_Click(); });
 }
 
 // ---- Glyph composer -------------------------------------------------------
@@ -443,14 +435,16 @@ void frmNote::HighlightToolbarButton(CommandButton *button)
     }
 }
 
-void frmNote::mouseMoveEvent(QMouseEvent *event)
+void frmNote::Form_MouseMove(int Button, int Shift, float X, float Y)
 {
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
     ResetToolbarButtons();
-    Form::mouseMoveEvent(event);
 }
 
-void frmNote::leaveEvent(QEvent *event)
+void frmNote::Form_MouseLeave()
 {
     ResetToolbarButtons();
-    Form::leaveEvent(event);
 }

@@ -53,8 +53,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_CloseBox() override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void Form_MouseLeave() override;
 
 private:
     void buildDesign();

@@ -11,6 +11,9 @@ QString appTitle();
 int appMajor();
 int appMinor();
 int appRevision();
+// The program's icon, as every window shows it in its title bar.
+constexpr const char *ProgramIconResource = ":/app/scribalon.ico";
+
 // The folder of the running program file, without a trailing separator.
 QString appPath();
 // Turns a path written with backslashes (as the window designs write their

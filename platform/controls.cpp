@@ -29,24 +29,25 @@ int mouseButtonState(Qt::MouseButtons buttons)
     return b;
 }
 
-namespace
-{
-void raiseMouseMove(const MouseMoveHandler &handler, QMouseEvent *event)
+void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event, QPointF at)
 {
     if (!handler)
         return;
-    const QPointF p = event->position();
     handler(mouseButtonState(event->buttons()), shiftState(event->modifiers()),
-            float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
+            float(at.x()) * twipsPerPixelX(), float(at.y()) * twipsPerPixelY());
 }
 
-void setRole(QWidget *w, QPalette::ColorRole role, std::uint32_t color)
+void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event)
 {
-    QPalette pal = w->palette();
-    pal.setColor(role, vbColor(color));
-    w->setPalette(pal);
+    raiseMouseMove(handler, event, event->position());
 }
-} // namespace
+
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::uint32_t color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(role, vbColor(color));
+    widget->setPalette(pal);
+}
 
 Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLabel(caption, parent)
 {
@@ -58,12 +59,12 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLa
 
 void Label::setForeColor(std::uint32_t color)
 {
-    setRole(this, QPalette::WindowText, color);
+    setPaletteColor(this, QPalette::WindowText, color);
 }
 
 void Label::setBackColor(std::uint32_t color)
 {
-    setRole(this, QPalette::Window, color);
+    setPaletteColor(this, QPalette::Window, color);
     setAutoFillBackground(true);
 }
 
@@ -106,12 +107,23 @@ void ImageBox::setPicture(const Picture &picture)
     update();
 }
 
+void ImageBox::setBorder(bool on)
+{
+    m_border = on;
+    update();
+}
+
 void ImageBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() && !m_border)
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture.pixmap());
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture.pixmap());
+    if (m_border) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent *event)
@@ -194,7 +206,7 @@ Frame::Frame(QWidget *parent, const QString &name, std::uint32_t backColor) : QF
 {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
-    setRole(this, QPalette::Window, backColor);
+    setPaletteColor(this, QPalette::Window, backColor);
     setAutoFillBackground(true);
     setMouseTracking(true);
 }
@@ -216,7 +228,7 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, std::uint32_t backC
     } else {
         setFrameShape(QFrame::NoFrame);
     }
-    setRole(this, QPalette::Window, backColor);
+    setPaletteColor(this, QPalette::Window, backColor);
     setAutoFillBackground(true);
     setMouseTracking(true);
 }
@@ -227,6 +239,16 @@ void PictureBox::setPicture(const Picture &picture)
     if (m_autoSize)
         fitToPicture();
     update();
+}
+
+QWidget *PictureBox::innerArea()
+{
+    if (!m_innerArea) {
+        m_innerArea = new QWidget(this);
+        m_innerArea->setObjectName(objectName() + QStringLiteral("Inner"));
+        m_innerArea->setGeometry(contentsRect());
+    }
+    return m_innerArea;
 }
 
 void PictureBox::setAutoSize(bool on)

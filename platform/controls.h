@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+class QMouseEvent;
+
 // The plain controls the window designs are built from. Places and sizes
 // are given in twips, as the designs write them; events are handlers in
 // the form the windows expect (MouseMove with button, shift, x, y in twips
@@ -20,6 +22,14 @@ using MouseMoveHandler = std::function<void(int button, int shift, float x, floa
 // Puts a control at its design place (Left, Top, Width, Height in twips),
 // relative to its container.
 void place(QWidget *control, float left, float top, float width, float height);
+
+// Raises a MouseMove handler (if there is one) for a pointer event at `at`,
+// in pixels of the control: buttons, shift state, x and y in twips.
+void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event, QPointF at);
+void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event);
+
+// Sets one colour of a widget's palette (&H00BBGGRR& or a system colour).
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::uint32_t color);
 
 // A text label: transparent or with its background, in the given colour.
 class Label : public QLabel
@@ -55,6 +65,8 @@ public:
     ImageBox(QWidget *parent, const QString &name);
     const Picture &picture() const { return m_picture; }
     void setPicture(const Picture &picture);
+    // A fixed single border: a one-pixel line in the text colour around it.
+    void setBorder(bool on);
     MouseMoveHandler MouseMove;
 
 protected:
@@ -63,6 +75,7 @@ protected:
 
 private:
     Picture m_picture;
+    bool m_border = false;
 };
 
 // A command button; in the graphical style its picture stands above its
@@ -117,6 +130,9 @@ public:
     MouseMoveHandler MouseMove;
     // The inner area's size in pixels.
     QSize innerSize() const { return contentsRect().size(); }
+    // The inner area as a container of controls that it clips (named as the
+    // box with "Inner" after it), made on first use.
+    QWidget *innerArea();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -125,6 +141,7 @@ protected:
 private:
     void fitToPicture();
     Picture m_picture;
+    QWidget *m_innerArea = nullptr;
     bool m_autoSize = false;
     bool m_userScale = false;
     float m_scaleLeft = 0, m_scaleTop = 0, m_scaleWidth = 1, m_scaleHeight = 1;

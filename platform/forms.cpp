@@ -1,12 +1,16 @@
 #include "forms.h"
 
+#include "colors.h"
+#include "controls.h"
 #include "keys.h"
 #include "twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <cmath>
 #include <vector>
 
@@ -136,6 +140,47 @@ void Form::Unload()
     deleteLater();
     if (Forms::count() == 0)
         endProgram();
+}
+
+void Form::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+}
+
+void Form::setIcon(const Picture &icon)
+{
+    setWindowIcon(QIcon(icon.pixmap()));
+}
+
+void Form::setBackColor(std::uint32_t color)
+{
+    setPaletteColor(this, QPalette::Window, color);
+    setAutoFillBackground(true);
+}
+
+void Form::setForeColor(std::uint32_t color)
+{
+    setPaletteColor(this, QPalette::WindowText, color);
+}
+
+void Form::runAfterEvent(std::function<void()> handler)
+{
+    QMetaObject::invokeMethod(this, std::move(handler), Qt::QueuedConnection);
+}
+
+void Form::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouseMove(
+        [this](int button, int shift, float x, float y) { Form_MouseMove(button, shift, x, y); },
+        event);
+    QWidget::mouseMoveEvent(event);
+}
+
+void Form::leaveEvent(QEvent *event)
+{
+    Form_MouseLeave();
+    QWidget::leaveEvent(event);
 }
 
 void Form::setMousePointer(MousePointer pointer)

@@ -1,4 +1,6 @@
 #pragma once
+#include "picture.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +55,19 @@ public:
     void Unload();
     bool isShownModally() const { return m_modalLoops > 0; }
 
+    // The title bar's text, which is also the window's accessible name.
+    void setCaption(const QString &caption);
+    // The picture in the title bar and the task bar.
+    void setIcon(const Picture &icon);
+    // The window's background and text colours, &H00BBGGRR& or a system
+    // colour.
+    void setBackColor(std::uint32_t color);
+    void setForeColor(std::uint32_t color);
+
+    // Runs handler from the event loop, once the event being handled now
+    // (and the handler it runs) has returned.
+    void runAfterEvent(std::function<void()> handler);
+
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const { return m_pointer; }
 
@@ -83,10 +98,23 @@ protected:
     }
     // The close box: unloads the window, unless a window decides otherwise.
     virtual void Form_CloseBox() { Unload(); }
+    // The pointer moved over the window's own background (with mouse
+    // tracking on, also without a button held): x and y in twips.
+    virtual void Form_MouseMove(int button, int shift, float x, float y)
+    {
+        Q_UNUSED(button);
+        Q_UNUSED(shift);
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+    }
+    // The pointer left the window.
+    virtual void Form_MouseLeave() {}
 
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,6 +6,11 @@
 namespace platform
 {
 
+QString hostOf(const QString &address)
+{
+    return QUrl(address).host();
+}
+
 bool IsWebAddress(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);

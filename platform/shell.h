@@ -10,6 +10,9 @@ namespace platform
 // address was handed on; callers that report nothing may ignore it.
 bool OpenAddress(const QString &address);
 
+// The host part of a web address ("scribalon.example"); empty if it has none.
+QString hostOf(const QString &address);
+
 // Whether OpenAddress would hand this address on.
 bool IsWebAddress(const QString &address);
 
