@@ -93,7 +93,6 @@ QString withoutAccessKey(const char *caption)
 frmAbout::frmAbout() : Form(formName, ClientWidth, ClientHeight, BorderStyle::FixedDialog)
 {
     setCaption(QStringLiteral("About Scribalon"));
-    setIcon(LoadPicture(ProgramIconResource));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     picIcon = new PictureBox(this, QStringLiteral("picIcon"), IconBackColor);
@@ -137,7 +136,7 @@ frmAbout::frmAbout() : Form(formName, ClientWidth, ClientHeight, BorderStyle::Fi
 
 QStringList frmAbout::resourceFiles()
 {
-    return {QString::fromLatin1(ProgramIconResource), QString::fromLatin1(IconPicture)};
+    return {QString::fromLatin1(IconPicture)};
 }
 
 void frmAbout::Form_Load()

@@ -1,7 +1,6 @@
 #include "frmMarquee.h"
 
 #include "about/module1.h"
-#include "platform/application.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -57,7 +56,6 @@ frmMarquee::frmMarquee()
     : Form(formName, ClientWidth, ClientHeight, BorderStyle::FixedDialog), m_label1Left(LabelLeft)
 {
     setCaption(QStringLiteral("Credits"));
-    setIcon(LoadPicture(ProgramIconResource));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     setBackColor(WindowBackColor);
 
@@ -103,7 +101,7 @@ frmMarquee::frmMarquee()
 
 QStringList frmMarquee::resourceFiles()
 {
-    QStringList files{QString::fromLatin1(ProgramIconResource)};
+    QStringList files;
     for (const ImageDesign &d : imageDesigns)
         files << QString::fromLatin1(d.picture);
     return files;

@@ -41,7 +41,6 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
 {
     setCaption(QStringLiteral("Scribalon Version 2.0"));
     const Picture icon = LoadPicture(ProgramIconResource);
-    setIcon(icon);
 
     // The border image lies under every other control.
     imgSplashLogo = new ImageBox(this, QStringLiteral("imgSplashLogo"));

@@ -4,6 +4,7 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
+#include "platform/application.h"
 #include "platform/forms.h"
 
 namespace app
@@ -19,7 +20,9 @@ void registerWindows()
 
 QStringList windowResourceFiles()
 {
-    return frmSplash::resourceFiles() + frmNote::resourceFiles() + frmAbout::resourceFiles() +
+    // The program's icon, which every window shows in its title bar.
+    return QStringList{QString::fromLatin1(platform::ProgramIconResource)} +
+           frmSplash::resourceFiles() + frmNote::resourceFiles() + frmAbout::resourceFiles() +
            frmMarquee::resourceFiles();
 }
 

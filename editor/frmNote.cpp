@@ -74,7 +74,7 @@ frmNote::~frmNote() = default;
 
 QStringList frmNote::resourceFiles()
 {
-    QStringList files{QString::fromLatin1(ProgramIconResource)};
+    QStringList files;
     for (const ButtonDesign &b : buttonDesigns)
         files << b.designPicture << b.colorPicture << b.bwPicture;
     for (const editor::PaletteEntry &p : editor::palette)
@@ -87,7 +87,6 @@ QStringList frmNote::resourceFiles()
 void frmNote::buildDesign()
 {
     setCaption(QStringLiteral("Scribalon"));
-    setIcon(LoadPicture(ProgramIconResource));
     setBackColor(WindowBackColor);
     setForeColor(vbWindowText);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));

@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "application.h"
 #include "colors.h"
 #include "controls.h"
 #include "keys.h"
@@ -52,6 +53,7 @@ Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, Bo
     setWindowFlags(flags);
     setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setIcon(LoadPicture(QString::fromLatin1(ProgramIconResource)));
 }
 
 Form::~Form()

@@ -57,7 +57,8 @@ public:
 
     // The title bar's text, which is also the window's accessible name.
     void setCaption(const QString &caption);
-    // The picture in the title bar and the task bar.
+    // The picture in the title bar and the task bar; the program's icon
+    // unless the window sets another.
     void setIcon(const Picture &icon);
     // The window's background and text colours, &H00BBGGRR& or a system
     // colour.
