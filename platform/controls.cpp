@@ -292,17 +292,15 @@ void PictureBox::paintEvent(QPaintEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (MouseMove) {
-        const QPointF inner = event->position() - QPointF(contentsRect().topLeft());
-        float x, y;
-        if (m_userScale) {
-            const QSize size = innerSize();
-            x = m_scaleLeft + float(inner.x()) * m_scaleWidth / float(qMax(1, size.width()));
-            y = m_scaleTop + float(inner.y()) * m_scaleHeight / float(qMax(1, size.height()));
-        } else {
-            x = float(inner.x()) * twipsPerPixelX();
-            y = float(inner.y()) * twipsPerPixelY();
-        }
+    const QPointF inner = event->position() - QPointF(contentsRect().topLeft());
+    if (!m_userScale) {
+        raiseMouseMove(MouseMove, event, inner);
+    } else if (MouseMove) {
+        const QSize size = innerSize();
+        const float x =
+            m_scaleLeft + float(inner.x()) * m_scaleWidth / float(qMax(1, size.width()));
+        const float y =
+            m_scaleTop + float(inner.y()) * m_scaleHeight / float(qMax(1, size.height()));
         MouseMove(mouseButtonState(event->buttons()), shiftState(event->modifiers()), x, y);
     }
     QFrame::mouseMoveEvent(event);

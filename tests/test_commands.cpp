@@ -418,9 +418,12 @@ private slots:
             QCOMPARE(w.cmdPrint->isEnabled(), enabled);
         }
         // A printer that appears later does not enable the button of this
-        // window; the next load looks again.
+        // window, not even when it is shown afresh; the next load looks
+        // again.
         frmNote &w = Forms::Get<frmNote>();
-        QTest::qWait(50);
+        w.Hide();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.cmdPrint->isEnabled(), enabled);
         QPointer<frmNote> old(&w);
         w.Unload();

@@ -39,6 +39,35 @@ bool clipboardEmpty()
 
 } // namespace
 
+// The last pointer move that the program received, at its global place.
+class PointerWatch : public QObject
+{
+public:
+    PointerWatch() { qApp->installEventFilter(this); }
+    ~PointerWatch() override { qApp->removeEventFilter(this); }
+    QPoint last{-1, -1};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Puts the X pointer at global and waits until the program has had the move
+// there (or, outside its windows, the pointer's leaving of w).
+bool movePointer(PointerWatch &watch, QWidget *w, QPoint global)
+{
+    if (QCursor::pos() == global)
+        QCursor::setPos(global + QPoint(1, 1)); // a move must happen
+    QCursor::setPos(global);
+    if (!w->geometry().contains(global))
+        return QTest::qWaitFor([w] { return !w->underMouse(); }, 5000);
+    return QTest::qWaitFor([&watch, global] { return watch.last == global; }, 5000);
+}
+
 class EditorTest : public QObject
 {
     Q_OBJECT
@@ -552,8 +581,9 @@ private slots:
         const QList<CommandButton *> buttons{w->cmdNew, w->cmdPrint, w->cmdHelp, w->cmdAbout,
                                              w->cmdExit};
         const QSize client = w->size();
-        QCursor::setPos(w->mapToGlobal(QPoint(client.width() / 2, client.height() - 5)));
-        QTest::qWait(50);
+        PointerWatch watch;
+        QVERIFY(
+            movePointer(watch, w, w->mapToGlobal(QPoint(client.width() / 2, client.height() - 5))));
         for (int step = 0; step < path.size(); ++step) {
             QString target = path[step];
             const bool nudge = target.endsWith('+');
@@ -568,10 +598,11 @@ private slots:
                 QVERIFY2(c, qPrintable(target));
                 global = c->mapToGlobal(c->rect().center() + QPoint(nudge ? 3 : 0, 0));
             }
-            QCursor::setPos(global);
+            // Once the move has arrived, its handler has run.
+            QVERIFY2(movePointer(watch, w, global), qPrintable(target));
             for (CommandButton *b : buttons) {
                 const bool expected = b->objectName() == highlighted[step];
-                QTRY_COMPARE_WITH_TIMEOUT(w->isHighlighted(b), expected, 2000);
+                QCOMPARE(w->isHighlighted(b), expected);
             }
             int lit = 0;
             for (CommandButton *b : buttons)
@@ -594,8 +625,11 @@ private slots:
     void disabledPrintIsNeverHighlighted()
     {
         w->cmdPrint->setEnabled(false);
-        QCursor::setPos(w->cmdPrint->mapToGlobal(w->cmdPrint->rect().center()));
-        QTest::qWait(100);
+        PointerWatch watch;
+        QVERIFY(movePointer(watch, w, w->txtEntry->mapToGlobal(w->txtEntry->rect().center())));
+        // Once the move over the button has reached the window, whatever
+        // would light the button has run.
+        QVERIFY(movePointer(watch, w, w->cmdPrint->mapToGlobal(w->cmdPrint->rect().center())));
         QVERIFY(!w->isHighlighted(w->cmdPrint));
     }
 
