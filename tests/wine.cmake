@@ -3,7 +3,9 @@
 find_program(SCRIBALON_MINGW_CXX x86_64-w64-mingw32-g++)
 find_program(SCRIBALON_WINE wine)
 if(NOT SCRIBALON_MINGW_CXX OR NOT SCRIBALON_WINE)
-    message(FATAL_ERROR "mingw-w64 and Wine are needed for the registry test: run scripts/setup.sh")
+    message(STATUS "No mingw-w64 or Wine: the Windows registry test is left out "
+                   "(scripts/setup.sh test installs them)")
+    return()
 endif()
 
 set(registry_win_sources
