@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/windowicon.h"
 
 #include <QIcon>
 #include <cstdint>
@@ -59,7 +60,7 @@ frmMarquee::frmMarquee()
 {
     setWindowTitle(QStringLiteral("Credits"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setWindowIcon(ProgramWindowIcon(LoadPicture(ProgramIcon)));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbColor(WindowBackColor));

@@ -16,7 +16,8 @@ constexpr const char *programName = "scribalon";
 
 Outcome usageError(const QString &what)
 {
-    return {2, {},
+    return {2,
+            {},
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
                 .arg(QLatin1String(programName), what)};
 }
@@ -33,21 +34,20 @@ void print(std::FILE *stream, const QString &text)
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: scribalon [--help | --version]\n"
-        "\n"
-        "Write notes in Ancient Egyptian picture writing: every letter, digit,\n"
-        "comma, full stop and space typed into the entry box becomes a\n"
-        "hieroglyph in the glyph document below it, which can be printed.\n"
-        "Started without options, Scribalon opens its start screen.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help     Show this help and exit.\n"
-        "  -v, --version  Show the version and exit.\n"
-        "\n"
-        "Scribalon needs a desktop session: an X display (DISPLAY), or a\n"
-        "Wayland display (WAYLAND_DISPLAY) where no X server can be reached.\n"
-        "QT_QPA_PLATFORM chooses the window system instead.\n");
+    return QStringLiteral("Usage: scribalon [--help | --version]\n"
+                          "\n"
+                          "Write notes in Ancient Egyptian picture writing: every letter, digit,\n"
+                          "comma, full stop and space typed into the entry box becomes a\n"
+                          "hieroglyph in the glyph document below it, which can be printed.\n"
+                          "Started without options, Scribalon opens its start screen.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help     Show this help and exit.\n"
+                          "  -v, --version  Show the version and exit.\n"
+                          "\n"
+                          "Scribalon needs a desktop session: an X display (DISPLAY), or a\n"
+                          "Wayland display (WAYLAND_DISPLAY) where no X server can be reached.\n"
+                          "QT_QPA_PLATFORM chooses the window system instead.\n");
 }
 
 QString versionText()
@@ -60,6 +60,8 @@ std::optional<Outcome> read(const QStringList &arguments)
     if (arguments.size() <= 1)
         return std::nullopt;
     QCommandLineParser parser;
+    // "-platform" is one unknown option, not eight unknown letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOption(help);

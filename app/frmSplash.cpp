@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/random.h"
 #include "platform/shell.h"
+#include "platform/windowicon.h"
 
 #include <QUrl>
 #include <cmath>
@@ -51,7 +52,7 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     setWindowTitle(QStringLiteral("Scribalon Version 2.0"));
     setAccessibleName(windowTitle());
     const Picture icon = LoadPicture(ProgramIcon);
-    setWindowIcon(QIcon(icon.pixmap()));
+    setWindowIcon(ProgramWindowIcon(icon));
 
     // The border image lies under every other control.
     imgSplashLogo = new QFrame(this);

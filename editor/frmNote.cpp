@@ -11,7 +11,7 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/printers.h"
-
+#include "platform/windowicon.h"
 
 #include <QMouseEvent>
 
@@ -94,7 +94,7 @@ void frmNote::buildDesign()
 {
     setWindowTitle(QStringLiteral("Scribalon"));
     setAccessibleName(QStringLiteral("Scribalon"));
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setWindowIcon(ProgramWindowIcon(LoadPicture(ProgramIcon)));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbColor(WindowBackColor));
     pal.setColor(QPalette::WindowText, vbColor(vbWindowText));

@@ -43,7 +43,8 @@ bool waylandCompositorAnswers(const QString &display)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool ok =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return ok;
 }
@@ -74,7 +75,8 @@ WindowSystem chooseWindowSystem()
     const bool waylandOk = !wayland.isEmpty() && waylandCompositorAnswers(wayland);
     if (requested.startsWith("wayland") && !requested.contains(';'))
         return {{},
-                waylandOk ? QString() : QStringLiteral("no display: %1").arg(waylandProblem(wayland))};
+                waylandOk ? QString()
+                          : QStringLiteral("no display: %1").arg(waylandProblem(wayland))};
     if (!requested.isEmpty())
         return {}; // another platform of the user's (offscreen, a list): Qt's business
     if (xOk)
