@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The distribution's build flags, as Debian's own packages are built with
 # them: fortify, stack protector, format checks, full RELRO with bind-now
 # (and PIE, the compiler's default on Debian). The build type still decides

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (optimised as the program is, in build-bench) and
 # runs them under a private X server and print system, as the tests run.
 # Prints a table of figures; a slow figure never makes it fail, nor does a

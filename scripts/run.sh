@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a fresh Debian 12 machine to the running program: installs what is
 # missing, configures, builds and starts Scribalon.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the given lists that are missing, and
 # nothing else. Uses sudo when not run as root.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a fresh Debian 12 machine to a passing test suite: installs what is
 # missing, builds with warnings as errors, starts a private print system and
 # an X server, and runs every test inside a D-Bus session.

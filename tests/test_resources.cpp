@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artwork as the windows load it: every file's stated form (read from
 // its own header), and what its pixels must show.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows registry backend: cross-built with mingw-w64 together with the
 # value reader it serves and a test of both, and run under Wine.
 find_program(SCRIBALON_MINGW_CXX x86_64-w64-mingw32-g++)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the built program, case by case: what it prints on
 # standard output and standard error, and its exit status. Each case runs
 # with the test command's X server unless it takes the display away.

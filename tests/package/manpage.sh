@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page says what --help says: the same synopsis, every option
 # with its text and no other, and every paragraph of the help.
 #
