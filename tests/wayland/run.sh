@@ -110,8 +110,9 @@ wait_for "the help viewer shows no window" grep -q 'set_title("Scribalon Help' "
 kill -0 "$client" || fail "the program ended"
 kill "$viewer" "$client"
 wait "$client" 2>/dev/null || true
+client=
 wait_for "the help viewer does not end" test ! -e "/proc/$viewer"
-viewer= client=
+viewer=
 
 # A Wayland desktop with its X server: the program takes the X server, and
 # leaves the choice to the programs it starts.
