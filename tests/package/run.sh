@@ -85,7 +85,7 @@ grep -qE ' __[a-z]+_chk(@|$)' "$work/symbols" || fail "no fortified calls"
 
 # Only the package itself may come in: its dependencies are the set-up's.
 extra=$("${apt[@]}" install -s "$deb" | awk '$1 == "Inst" && $2 != "scribalon" {print $2}')
-[ -z "$extra" ] || fail "the package would pull in: $extra (add them to scripts/packages.txt)"
+[ -z "$extra" ] || fail "the package would pull in: $extra (add them to scripts/packages-run.txt)"
 installed=1
 "${apt[@]}" install "$deb" >/dev/null
 
