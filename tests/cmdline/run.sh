@@ -54,7 +54,7 @@ for row in "${cases[@]}"; do
     read -r -a args <<<"$arguments"
     # A bound, not a measure: a program that opened its windows instead of
     # answering would otherwise never end.
-    timeout 60 env "${envargs[@]}" "$program" "${args[@]}" >"$out" 2>"$err" </dev/null
+    timeout 20 env "${envargs[@]}" "$program" "${args[@]}" >"$out" 2>"$err" </dev/null
     got=$?
     problems=()
     [ "$got" -eq "$status" ] || problems+=("exit status $got, not $status")
