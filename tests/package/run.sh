@@ -60,9 +60,10 @@ deb=${debs[0]}
 
 # Debian's policy checker, as strict as it goes: nothing but the overrides
 # the package carries, each with its reason.
-lintian --pedantic -E -I "$deb" >"$work/lintian.out" 2>"$work/lintian.err" \
-    || { cat "$work/lintian.out" "$work/lintian.err"; fail "lintian ended with $?"; }
-[ ! -s "$work/lintian.out" ] || { cat "$work/lintian.out"; fail "lintian finds fault"; }
+status=0
+lintian --pedantic -E -I "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/lintian.out" ] \
+    || { cat "$work/lintian.out" "$work/lintian.err"; fail "lintian finds fault (status $status)"; }
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
 overrides=$work/root/usr/share/lintian/overrides/scribalon
