@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmAbout.h"
 
 #include "about/frmMarquee.h"
@@ -5,6 +6,7 @@
 #include "about/sysinfo.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/windowicon.h"
 
 #include <QIcon>
 #include <cstdint>
@@ -96,7 +98,7 @@ frmAbout::frmAbout() : Form(formName, ClientWidth, ClientHeight, BorderStyle::Fi
 {
     setWindowTitle(QStringLiteral("About Scribalon"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setWindowIcon(ProgramWindowIcon(LoadPicture(ProgramIcon)));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     picIcon = new PictureBox(this, QStringLiteral("picIcon"), IconBackColor);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmMarquee.h"
 
 #include "about/module1.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/windowicon.h"
 
 #include <QIcon>
 #include <cstdint>
@@ -59,7 +61,7 @@ frmMarquee::frmMarquee()
 {
     setWindowTitle(QStringLiteral("Credits"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setWindowIcon(ProgramWindowIcon(LoadPicture(ProgramIcon)));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbColor(WindowBackColor));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSplash.h"
 
 #include "editor/frmNote.h"
@@ -5,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/random.h"
 #include "platform/shell.h"
+#include "platform/windowicon.h"
 
 #include <QUrl>
 #include <cmath>
@@ -51,7 +53,7 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     setWindowTitle(QStringLiteral("Scribalon Version 2.0"));
     setAccessibleName(windowTitle());
     const Picture icon = LoadPicture(ProgramIcon);
-    setWindowIcon(QIcon(icon.pixmap()));
+    setWindowIcon(ProgramWindowIcon(icon));
 
     // The border image lies under every other control.
     imgSplashLogo = new QFrame(this);

@@ -1,19 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
+#include "app/commandline.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
 #include "platform/commondialog.h"
 #include "platform/helpkey.h"
 #include "platform/picture.h"
+#include "platform/windowsystem.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = commandline::handle(argc, argv))
+        return *status;
+    const platform::WindowSystem windowSystem = platform::chooseWindowSystem();
+    if (!windowSystem.problem.isEmpty()) {
+        std::fprintf(stderr, "scribalon: %s\n", qPrintable(windowSystem.problem));
+        return 1;
+    }
+    platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
+    platformRequest.restore();
     QApplication::setApplicationName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
     QApplication::setDesktopFileName(QStringLiteral("scribalon"));

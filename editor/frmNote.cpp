@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmNote.h"
 
 #include "about/frmAbout.h"
@@ -11,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/printers.h"
+#include "platform/windowicon.h"
 
 #include <QMouseEvent>
 
@@ -93,7 +95,7 @@ void frmNote::buildDesign()
 {
     setWindowTitle(QStringLiteral("Scribalon"));
     setAccessibleName(QStringLiteral("Scribalon"));
-    setWindowIcon(QIcon(LoadPicture(ProgramIcon).pixmap()));
+    setWindowIcon(ProgramWindowIcon(LoadPicture(ProgramIcon)));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbColor(WindowBackColor));
     pal.setColor(QPalette::WindowText, vbColor(vbWindowText));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A registry held in memory: keys below the predefined roots with their
 // values, byte for byte. It is filled when it is made and read through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry as the three Windows calls RegOpenKeyExA, RegQueryValueExA and
 // RegCloseKey see it: status codes (0 on success), value types, and values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's registry where there is no Windows registry: a read-only hive
 // that holds only what the program looks for in it, the place of a
 // system-information tool.

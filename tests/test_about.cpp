@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its design, its load steps, the ways it closes, and the
 // hidden trigger of the credits window (pointer over the icon, then the
 // credits code typed in a row).

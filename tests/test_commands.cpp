@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's New and Print commands, end to end: typed into the real entry
 // box, clicked on the real buttons, printed through the private print system
 // that the test command starts, and read back from the PDF jobs it keeps.

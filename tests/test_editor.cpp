@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window: its load, typing glyphs through the real widgets and
 // the real clipboard, the boxes staying in step, and hover highlighting.
 #include "editor/frmNote.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help command, the F1 key and the compiled help file, against the real
 // help engine and, under the test X server, the real help viewer.
 #include "platform/application.h"

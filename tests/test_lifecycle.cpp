@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows coming and going: the start screen, the editor, leaving it and
 // coming back, and the ways the program ends - in this process, and with
 // the real program as a child process under the X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry value reader and the system-information launcher, over a hive
 // with byte-exact values and over the host's registry, starting real programs
 // and answering real message boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/controlcontainer.h"
 #include "controls/formdescription.h"
 #include "controls/olecolor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading another program's windows as a screen reader does: its tree of
 // accessible objects over the accessibility bus (AT-SPI on D-Bus). The test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows a few link labels in a plain window. The first run places new
 // instances; on closing, the window's description is written to a file, and
 // the next run restores the labels from it. Esc or Ctrl+Q closes it.
