@@ -12,6 +12,11 @@ void SetData(const QImage &picture)
     QGuiApplication::clipboard()->setImage(picture);
 }
 
+void SetText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
 void Clear()
 {
     QGuiApplication::clipboard()->clear();

@@ -10,6 +10,8 @@ namespace Clipboard
 
 // Replaces the clipboard's content with the picture.
 void SetData(const QImage &picture);
+// Replaces the clipboard's content with the text.
+void SetText(const QString &text);
 // Empties the clipboard.
 void Clear();
 // The picture the clipboard holds, or a null image. Text and other content

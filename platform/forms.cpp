@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "accessibleroles.h"
 #include "keys.h"
 #include "twips.h"
 
@@ -34,6 +35,7 @@ void endProgram()
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
     : QWidget(nullptr), m_name(name)
 {
+    installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
