@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 namespace platform
@@ -40,19 +41,59 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString text = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && text.isEmpty() && role() == QAccessible::Graphic)
-            text = widget()->toolTip();
+        if (t == QAccessible::Name && text.isEmpty())
+            text = role() == QAccessible::Graphic ? widget()->toolTip() : m_name;
         return text;
     }
+    // The name when the widget has none of its own.
+    void setFallbackName(const QString &name) { m_name = name; }
 
 private:
     Presence m_presence;
+    QString m_name;
 };
 
-// Its viewport and scroll bar: the box reads as one text.
+// A message box's icon says how grave its message is.
+QString iconName(const QMessageBox *box)
+{
+    switch (box->icon()) {
+    case QMessageBox::Warning:
+        return QStringLiteral("Warning");
+    case QMessageBox::Critical:
+        return QStringLiteral("Error");
+    case QMessageBox::Question:
+        return QStringLiteral("Question");
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    default:
+        return QString();
+    }
+}
+
+QAccessibleInterface *messageBoxPart(QWidget *widget, const QMessageBox *box)
+{
+    if (qobject_cast<QDialogButtonBox *>(widget)) {
+        auto *a = new RoleAccessible(widget, QAccessible::Grouping, Presence::Shown);
+        a->setFallbackName(QStringLiteral("Buttons"));
+        return a;
+    }
+    if (widget->objectName() == QLatin1String("qt_msgboxex_icon_label")) {
+        auto *a = new RoleAccessible(widget, QAccessible::Graphic, Presence::Shown);
+        a->setFallbackName(iconName(box));
+        return a;
+    }
+    return nullptr;
+}
+
+// Its viewport and scroll bars: the box reads as one text.
 bool isInnerPartOfTextBox(const QWidget *widget)
 {
-    return dynamic_cast<const TextBox *>(widget->parentWidget()) != nullptr;
+    for (const QWidget *w = widget->parentWidget(); w && w != widget->window();
+         w = w->parentWidget()) {
+        if (dynamic_cast<const TextBox *>(w))
+            return true;
+    }
+    return false;
 }
 
 QAccessibleInterface *create(const QString &, QObject *object)
@@ -62,6 +103,8 @@ QAccessibleInterface *create(const QString &, QObject *object)
         return nullptr;
     if (auto *box = qobject_cast<QMessageBox *>(widget))
         return new RoleAccessible(box, QAccessible::Dialog, Presence::Shown);
+    if (auto *box = qobject_cast<QMessageBox *>(widget->parentWidget()))
+        return messageBoxPart(widget, box);
     if (auto *form = dynamic_cast<Form *>(widget)) {
         const bool dialog = form->windowType() == Qt::Dialog;
         return new RoleAccessible(form, dialog ? QAccessible::Dialog : QAccessible::Window,
@@ -80,6 +123,10 @@ QAccessibleInterface *create(const QString &, QObject *object)
         return new RoleAccessible(widget, QAccessible::Separator, Presence::Never);
     // A bare border drawn around other controls.
     if (widget->metaObject() == &QFrame::staticMetaObject && widget->children().isEmpty())
+        return new RoleAccessible(widget, QAccessible::Client, Presence::Never);
+    // The inner area of a picture box, which clips what it holds.
+    if (widget->metaObject() == &QWidget::staticMetaObject &&
+        dynamic_cast<PictureBox *>(widget->parentWidget()))
         return new RoleAccessible(widget, QAccessible::Client, Presence::Never);
     if (isInnerPartOfTextBox(widget))
         return new RoleAccessible(widget, QAccessible::Client, Presence::Never);
