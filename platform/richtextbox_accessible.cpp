@@ -54,8 +54,7 @@ public:
     }
 
     // The name of the glyph the caret stands behind, the one just typed
-    // (at the start of the document the first one): text attributes of
-    // our own do not reach every bus, a description does.
+    // (at the start of the document the first one).
     static QString nameAtCaret(const RichTextBox *box)
     {
         const int caret = box->m_caret;
@@ -110,17 +109,12 @@ public:
         return box()->positionAt(p);
     }
     void scrollToSubstring(int, int) override {}
-    // Each position carries its picture's name.
+    // No text attributes: the bus of this platform passes only the known
+    // ones (fonts, colours), so the name at the caret is the description.
     QString attributes(int offset, int *start, int *end) const override
     {
-        if (offset < 0 || offset >= box()->count()) {
-            *start = *end = std::clamp(offset, 0, box()->count());
-            return QString();
-        }
-        *start = offset;
-        *end = offset + 1;
-        const QString name = box()->nameAt(offset);
-        return name.isEmpty() ? QString() : QStringLiteral("glyph-name:") + name;
+        *start = *end = std::clamp(offset, 0, box()->count());
+        return QString();
     }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start,

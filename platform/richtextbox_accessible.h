@@ -8,9 +8,9 @@ class RichTextBox;
 
 // What assistive technology reads of the glyph document: its text (what
 // each picture stands for, one character a picture), caret, selection and,
-// as a text attribute of each position, the picture's name. The box tells
-// of each change of its content and caret through these calls, so that a
-// screen reader hears of a glyph as it comes and goes.
+// as its description, the name of the picture before the caret. The box
+// tells of each change of its content and caret through these calls, so
+// that a screen reader hears of a glyph as it comes and goes.
 namespace RichTextBoxAccessibility
 {
 
