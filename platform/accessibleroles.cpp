@@ -42,7 +42,8 @@ public:
     {
         QString text = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && text.isEmpty())
-            text = role() == QAccessible::Graphic ? widget()->toolTip() : m_name;
+            text =
+                !m_name.isEmpty() || role() != QAccessible::Graphic ? m_name : widget()->toolTip();
         return text;
     }
     // The name when the widget has none of its own.

@@ -24,11 +24,6 @@ QString hieroglyphs(const QString &typed)
     return text;
 }
 
-QString glyphNameOf(QChar c)
-{
-    return editor::glyphName(editor::GlyphForCharacter(c.unicode()));
-}
-
 int xdotool(const QStringList &args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args);
@@ -200,31 +195,45 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("keys"); // pressed after typing
-        QTest::addColumn<QString>("note");     // the characters the document then holds
+        QTest::addColumn<QString>("note");     // the entry box's text then
+        QTest::addColumn<QString>("reads");    // what the glyph document reads
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("nameAtCaret");
 
-        QTest::newRow("one letter") << "a" << QStringList() << "a" << 1 << "A - Vulture";
-        QTest::newRow("capital") << "Z" << QStringList() << "Z" << 1 << "Z - bolt of a door";
+        auto u = [](const char32_t *s) { return QString::fromUcs4(s); };
+        QTest::newRow("one letter")
+            << "a" << QStringList() << "a" << u(U"\U0001313F") << 1 << "A - Vulture";
+        QTest::newRow("capital") << "Z" << QStringList() << "Z" << u(U"\U00013283") << 1
+                                 << "Z - bolt of a door";
         QTest::newRow("digits, comma, space and full stop")
-            << "Ab1, 0." << QStringList() << "Ab1, 0." << 7 << "Full stop - a grain of sand";
+            << "Ab1, 0." << QStringList() << "Ab1, 0."
+            << u(U"\U0001313F\U000130C0\U000133FA\U000133EF \U00013124\U00013212") << 7
+            << "Full stop - a grain of sand";
         QTest::newRow("v and w: one sign, two names")
-            << "vw" << QStringList() << "vw" << 2 << "V or W- a cord or symbol for 100";
-        QTest::newRow("a space") << "x " << QStringList() << "x " << 2 << "Space - an empty square";
+            << "vw" << QStringList() << "vw" << u(U"\U00013362\U00013362") << 2
+            << "V or W- a cord or symbol for 100";
+        QTest::newRow("a space") << "x " << QStringList() << "x " << u(U"\U0001312F ") << 2
+                                 << "Space - an empty square";
         QTest::newRow("left: the caret stands behind the glyph before it")
-            << "scribe" << QStringList{"Left", "Left"} << "scribe" << 4 << glyphNameOf('i');
+            << "scribe" << QStringList{"Left", "Left"} << "scribe"
+            << u(U"\U000132F4\U0001337F\U0001308B\U000131CB\U000130C0\U000133ED") << 4
+            << "I - one reed leaf";
         QTest::newRow("backspace removes the glyph")
-            << "kmt" << QStringList{"BackSpace"} << "km" << 2 << "M - an owl";
+            << "kmt" << QStringList{"BackSpace"} << "km" << u(U"\U000133A1\U00013153") << 2
+            << "M - an owl";
         QTest::newRow("delete in the middle")
-            << "nile" << QStringList{"Left", "Left", "Delete"} << "nie" << 2 << "I - one reed leaf";
+            << "nile" << QStringList{"Left", "Left", "Delete"} << "nie"
+            << u(U"\U00013216\U000131CB\U000133ED") << 2 << "I - one reed leaf";
         QTest::newRow("caret at the start names the first glyph")
-            << "ra" << QStringList{"Left", "Left"} << "ra" << 0 << "R - a mouth";
+            << "ra" << QStringList{"Left", "Left"} << "ra" << u(U"\U0001308B\U0001313F") << 0
+            << "R - a mouth";
     }
     void typedNoteReadsAsHieroglyphs()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, keys);
         QFETCH(QString, note);
+        QFETCH(QString, reads);
         QFETCH(int, caret);
         QFETCH(QString, nameAtCaret);
         newNote();
@@ -232,7 +241,7 @@ private slots:
         if (!keys.isEmpty())
             keysIntoEditor(keys);
         QTRY_COMPARE_WITH_TIMEOUT(entry.text(), note, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(document.text(), hieroglyphs(note), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(document.text(), reads, 5000);
         QCOMPARE(document.characterCount(), note.size()); // one character a glyph
         QTRY_COMPARE_WITH_TIMEOUT(document.caretOffset(), caret, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(document.description(), nameAtCaret, 5000);

@@ -7,6 +7,7 @@
 #include "editor/frmNote.h"
 
 #include <QAccessible>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace platform;
@@ -32,9 +33,15 @@ QStringList unnamedShown(QAccessibleInterface *iface)
     return unnamed;
 }
 
-template <class T> Form &load()
+Form &load(const QString &window)
 {
-    return Forms::Get<T>();
+    if (window == QLatin1String("frmSplash"))
+        return Forms::Get<frmSplash>();
+    if (window == QLatin1String("frmNote"))
+        return Forms::Get<frmNote>();
+    if (window == QLatin1String("frmAbout"))
+        return Forms::Get<frmAbout>();
+    return Forms::Get<frmMarquee>();
 }
 
 } // namespace
@@ -46,35 +53,54 @@ class RolesTest : public QObject
 private slots:
     void windowsSayWhatTheyAre_data()
     {
-        QTest::addColumn<void *>("loader");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("start screen") << reinterpret_cast<void *>(&load<frmSplash>)
-                                      << int(QAccessible::Window) << "Scribalon Version 2.0";
-        QTest::newRow("editor") << reinterpret_cast<void *>(&load<frmNote>)
-                                << int(QAccessible::Window) << "Scribalon";
-        QTest::newRow("about box") << reinterpret_cast<void *>(&load<frmAbout>)
-                                   << int(QAccessible::Dialog) << "About Scribalon";
-        QTest::newRow("credits") << reinterpret_cast<void *>(&load<frmMarquee>)
-                                 << int(QAccessible::Dialog) << "Credits";
+        QTest::newRow("start screen")
+            << "frmSplash" << int(QAccessible::Window) << "Scribalon Version 2.0";
+        QTest::newRow("editor") << "frmNote" << int(QAccessible::Window) << "Scribalon";
+        QTest::newRow("about box") << "frmAbout" << int(QAccessible::Dialog) << "About Scribalon";
+        QTest::newRow("credits") << "frmMarquee" << int(QAccessible::Dialog) << "Credits";
     }
     void windowsSayWhatTheyAre()
     {
-        QFETCH(void *, loader);
+        QFETCH(QString, window);
         QFETCH(int, role);
         QFETCH(QString, name);
-        Form &window = reinterpret_cast<Form &(*)()>(loader)();
-        window.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&window);
+        Form &form = load(window);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&form);
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
         QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(unnamedShown(iface), QStringList());
-        QPointer<Form> gone(&window);
-        window.Unload();
+        QPointer<Form> gone(&form);
+        form.Unload();
         QTRY_VERIFY(!gone);
+    }
+
+    // As the print command reports a failure.
+    void messageBoxesAreDialogsOfNamedParts()
+    {
+        Form &editor = load(QStringLiteral("frmNote")); // installs the roles
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Whoops!"),
+                        QStringLiteral("Error Number 1286\r\nThe printer is not accepting jobs."),
+                        QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&box);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(unnamedShown(iface), QStringList());
+        QStringList images;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            if (iface->child(i)->role() == QAccessible::Graphic)
+                images << iface->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(images, QStringList{QStringLiteral("Warning")});
+        box.close();
+        editor.Unload();
     }
 };
 
