@@ -65,6 +65,7 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     Image1 = new ImageBox(this, QStringLiteral("Image1"));
     place(Image1, 330, 180, 480, 480);
     Image1->setPicture(icon);
+    Image1->setAccessibleName(QStringLiteral("Scribalon icon"));
 
     Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("Scribalon "));
     place(Label3, 945, 105, 2355, 450);

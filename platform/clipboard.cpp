@@ -30,6 +30,11 @@ void SetData(const QImage &picture)
     QGuiApplication::clipboard()->setMimeData(new PictureData(picture));
 }
 
+void SetText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
 void Clear()
 {
     QGuiApplication::clipboard()->clear();

@@ -134,5 +134,6 @@ private:
 
 // Mouse button and shift state of a mouse event in the handlers' form.
 int mouseButtonState(Qt::MouseButtons buttons);
+enum MouseButtonBits : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms.h"
 
+#include "accessibleroles.h"
 #include "keys.h"
 #include "twips.h"
 
@@ -35,6 +36,7 @@ void endProgram()
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
     : QWidget(nullptr), m_name(name)
 {
+    installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
