@@ -251,17 +251,22 @@ private slots:
         QCOMPARE(document.selectionCount(), 0);
     }
 
-    void theEntrySelectionIsTheDocumentSelection()
+    void theEntrySelectionActsOnTheDocument()
     {
         newNote();
         typeIntoEditor(QStringLiteral("thoth"));
-        // Insert changes nothing, but carries the entry box's selection over.
-        keysIntoEditor(
-            {QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("Insert")});
-        QTRY_COMPARE_WITH_TIMEOUT(document.selectionCount(), 1, 5000);
-        QCOMPARE(document.selection(), qMakePair(3, 5));
-        QCOMPARE(document.text(3, 5), hieroglyphs(QStringLiteral("th")));
-        QCOMPARE(document.text(), hieroglyphs(QStringLiteral("thoth")));
+        // Shift+Left selects in the entry box; the document keeps no selection
+        // of its own between events (a reader sees none there) ...
+        keysIntoEditor({QStringLiteral("shift+Left"), QStringLiteral("shift+Left")});
+        QTRY_COMPARE_WITH_TIMEOUT(entry.selection(), qMakePair(3, 5), 5000);
+        QCOMPARE(document.selectionCount(), 0);
+        // ... but the next character replaces the selected glyphs as it
+        // replaces the selected letters.
+        typeIntoEditor(QStringLiteral("x"));
+        QTRY_COMPARE_WITH_TIMEOUT(entry.text(), QStringLiteral("thox"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(document.text(), hieroglyphs(QStringLiteral("thox")), 5000);
+        QCOMPARE(document.caretOffset(), 4);
+        QCOMPARE(document.selectionCount(), 0);
     }
 
     void aKeyTellsOfTheGlyphAddedAndRemoved()
