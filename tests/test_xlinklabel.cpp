@@ -1169,6 +1169,22 @@ private slots:
         QVERIFY(!saved.contains("\n\n") && !QByteArray(saved).replace("\r\n", "").contains('\n'));
     }
 
+    void unclosedBlockRewrittenKeepsTheBlankLine()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir, "form.txt",
+                                        "[lnkA]\nFont = {\n  Family = \"Arial\"\n  PointSize = 9\n"
+                                        "\n# B follows\n[lnkB]\nCaption = \"B\"\n");
+        auto host = makeHost();
+        QString error;
+        QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
+        host->linkLabel("lnkA")->SetFont(QFont(QStringLiteral("Liberation Serif"), 11));
+        QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+        const QByteArray saved = readBytes(path);
+        QVERIFY2(saved.startsWith("[lnkA]\nFont = {\n    Family = \"Liberation Serif\"\n"), saved);
+        QVERIFY2(saved.endsWith("\n}\n\n# B follows\n[lnkB]\nCaption = \"B\"\n"), saved);
+    }
+
     void outOfRangeValueLeftOut_data()
     {
         QTest::addColumn<QString>("line");
