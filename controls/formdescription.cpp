@@ -409,9 +409,14 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
         return std::nullopt;
     };
     FormDescription description;
+    // A byte order mark goes back where it was.
+    const QChar byteOrderMark(0xfeff);
+    const qsizetype start = text.startsWith(byteOrderMark) ? 1 : 0;
+    if (start)
+        description.m_lead = byteOrderMark;
     // Each line with its line end, as read.
     QStringList lines;
-    for (qsizetype from = 0; from < text.size();) {
+    for (qsizetype from = start; from < text.size();) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype next = end < 0 ? text.size() : end + 1;
         lines << text.mid(from, next - from);
@@ -512,12 +517,16 @@ std::optional<FormDescription> FormDescription::load(const QString &path, QStrin
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    const QString text = QString::fromUtf8(bytes);
+    // Qt's decoder drops a byte order mark; it is kept as a character here.
+    const QByteArray byteOrderMark("\xef\xbb\xbf");
+    const bool marked = bytes.startsWith(byteOrderMark);
+    const QString text =
+        marked ? QChar(0xfeff) + QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) {
         // A line of bytes that are not UTF-8 (a line end is never part of a
         // character, so lines can be looked at one by one).
         int lineNumber = 1;
-        for (const QByteArray &line : bytes.split('\n')) {
+        for (const QByteArray &line : (marked ? bytes.mid(3) : bytes).split('\n')) {
             if (QString::fromUtf8(line).toUtf8() != line)
                 break;
             ++lineNumber;

@@ -1118,6 +1118,8 @@ private slots:
         QTest::newRow("values that are left out")
             << QByteArray("[lnkA]\nLeft = 4294967306\nHeight = 3429496729500\n"
                           "HoverTextColor = 4294967296\nCaption = \"A\"\n");
+        QTest::newRow("byte order mark") << QByteArray(
+            "\xef\xbb\xbf# saved by a Windows editor\r\n[lnkA]\r\nCaption = \"A\"\r\n");
         QTest::newRow("text beyond ASCII")
             << QByteArray("# \xc3\xa9"
                           "crit \xf0\x93\x80\x80\n[lnkA]\nCaption = \"caf\xc3\xa9 "
@@ -1126,15 +1128,16 @@ private slots:
     void roundTripKeepsTheBytes()
     {
         QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QString path = writeBytes(dir, "form0.txt", bytes);
         QString error;
-        const auto description = FormDescription::fromText(QString::fromUtf8(bytes), &error);
+        const auto description = FormDescription::load(path, &error);
         QVERIFY2(description, qPrintable(error));
-        QCOMPARE(description->toText().toUtf8(), bytes);
+        QVERIFY2(description->save(dir.filePath("plain.txt"), &error), qPrintable(error));
+        QCOMPARE(readBytes(dir.filePath("plain.txt")), bytes);
 
         // Through the container, as the demo host loads and saves, again and
         // again: nothing grows, nothing goes.
-        QTemporaryDir dir;
-        QString path = writeBytes(dir, "form0.txt", bytes);
         for (int round = 1; round <= 3; ++round) {
             auto host = makeHost();
             QStringList warnings;
@@ -1288,6 +1291,8 @@ private slots:
             << QByteArray("[lnkA]\nURL = \"x\"\nCaption = \"caf\xe9\"\n") << 3;
         QTest::newRow("cut-off character in a comment")
             << QByteArray("# \xf0\x93\x80\n[lnkA]\n") << 1;
+        QTest::newRow("after a byte order mark")
+            << QByteArray("\xef\xbb\xbf[lnkA]\nCaption = \"\xff\"\n") << 2;
         QTest::newRow("encoded surrogate")
             << QByteArray("[lnkA]\nCaption = \"\xed\xa0\x80\"\n") << 2;
     }
