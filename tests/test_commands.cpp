@@ -505,21 +505,33 @@ private slots:
 
     void printButtonFollowsThePrinters_data()
     {
-        QTest::addColumn<int>("server"); // 0 shared, 1 no queue, 2 no default, 3 none listening
+        // 0 shared, 1 no queue, 2 no default, 3 none listening, 4 one that
+        // does not answer
+        QTest::addColumn<int>("server");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("the private queue") << 0 << true;
         QTest::newRow("a queue but no default") << 2 << true;
         QTest::newRow("print system without queues") << 1 << false;
         QTest::newRow("no print system listening") << 3 << false;
+        QTest::newRow("print system that does not answer") << 4 << false;
     }
     void printButtonFollowsThePrinters()
     {
         QFETCH(int, server);
         QFETCH(bool, enabled);
-        const QString sockets[] = {QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(),
-                                   m_noDefault.socket(),
-                                   m_noQueue.folder() + QStringLiteral("/nobody-listens.sock")};
+        PrivateCups stuck;
+        std::unique_ptr<Stopped> paused;
+        if (server == 4) {
+            QVERIFY(stuck.start());
+            QVERIFY(stuck.addDefaultQueue());
+            paused = std::make_unique<Stopped>(stuck.pid());
+            QVERIFY(paused->stopped());
+        }
+        const QString sockets[] = {
+            QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(), m_noDefault.socket(),
+            m_noQueue.folder() + QStringLiteral("/nobody-listens.sock"), stuck.socket()};
         {
+            // The editor opens: counting the printers gives up too.
             PrintServer s(sockets[server]);
             frmNote &w = loadEditor();
             QCOMPARE(w.cmdPrint->isEnabled(), enabled);
