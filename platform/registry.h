@@ -81,6 +81,13 @@ public:
 
     // RegCloseKey.
     virtual RegStatus closeKey(RegKey key) = 0;
+
+    // How the paths in this registry's values are written: as Windows writes
+    // them (a Windows registry, or one standing in for it), or already in
+    // the form of the system the program runs on (a description of the host
+    // made there), to be used as they are.
+    enum class PathForm { Windows, Native };
+    virtual PathForm pathForm() const { return PathForm::Windows; }
 };
 
 // The registry of the machine the program runs on: the real one on Windows,

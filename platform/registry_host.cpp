@@ -44,7 +44,8 @@ QString findSystemInformationTool()
 
 std::unique_ptr<Registry> hostRegistry()
 {
-    auto hive = std::make_unique<MemoryHive>();
+    // The tool's path is found here, in this system's own form.
+    auto hive = std::make_unique<MemoryHive>(Registry::PathForm::Native);
     const QString tool = findSystemInformationTool();
     if (!tool.isEmpty()) {
         const QByteArray path = QFile::encodeName(tool);
