@@ -5,6 +5,7 @@
 #include "platform/helpkey.h"
 #include "platform/helpviewer.h"
 #include "platform/printers.h"
+#include "support/modal.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -483,6 +484,7 @@ private slots:
                 started << program << arguments;
                 return qint64(0); // as if no viewer could be started
             });
+        ModalAnswerer answerer; // the viewer layer says that no viewer started
         if (f1) {
             installHelpKey([this] { w->showHelpFile(); });
             QTest::keyClick(w->txtEntry, Qt::Key_F1);
@@ -497,6 +499,7 @@ private slots:
         QVERIFY(started.contains(QStringLiteral("-collectionFile")));
         QCOMPARE(QApplication::focusWidget(), w->txtEntry);
         QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
+        QCOMPARE(answerer.seen().size(), 1);
     }
 
     // ---- Hover highlighting ----
