@@ -495,6 +495,7 @@ void TestHelp::compiledFileListsTheTopics()
                            "Writing in hieroglyphs",
                            "  The hieroglyph alphabet",
                            "  Editing keys",
+                           "  The signs",
                            "The toolbar",
                            "  Starting a new note",
                            "  Printing a note",
@@ -572,6 +573,26 @@ void TestHelp::indexFindsTheTopics_data()
                                   << "start.html";
     QTest::newRow("Exit") << "Exit"
                           << "exit.html";
+    // Each sign by its letter, its palette name, its sign-list number, its
+    // code point and what it depicts.
+    QTest::newRow("letter A") << "letter A"
+                              << "signs.html#G1";
+    QTest::newRow("A - Vulture") << "A - Vulture"
+                                 << "signs.html#G1";
+    QTest::newRow("G1") << "G1"
+                        << "signs.html#G1";
+    QTest::newRow("U+1313F") << "U+1313F"
+                             << "signs.html#G1";
+    QTest::newRow("Egyptian vulture") << "Egyptian vulture"
+                                      << "signs.html#G1";
+    QTest::newRow("letter W") << "letter W"
+                              << "signs.html#V1";
+    QTest::newRow("the digit seven") << "the digit seven"
+                                     << "signs.html#Z15f";
+    QTest::newRow("Z5") << "Z5"
+                        << "signs.html#Z5";
+    QTest::newRow("libqt6sql6-sqlite") << "libqt6sql6-sqlite"
+                                       << "help.html";
 }
 
 void TestHelp::indexFindsTheTopics()

@@ -5,6 +5,7 @@
 #include "editor/glyphs.h"
 #include "platform/helpkey.h"
 #include "platform/helpviewer.h"
+#include "tools/artgen/glyphs.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -343,6 +344,91 @@ private slots:
         if (holder < editor::HolderA + 26)
             QCOMPARE(name, QString::fromLatin1(editor::palette[holder - editor::HolderA].toolTip)
                                .simplified());
+    }
+
+    void signsTable_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("cells");
+        static const QRegularExpression row(QStringLiteral("<tr id=\"([^\"]+)\">(.*?)</tr>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        for (const auto &r : row.globalMatch(helpPage("signs.html"))) {
+            QStringList cells;
+            for (const auto &c : cell.globalMatch(r.captured(2)))
+                cells << c.captured(1);
+            QTest::newRow(qPrintable(r.captured(1))) << r.captured(1) << cells;
+        }
+    }
+    // Each sign as the artwork draws it: its keys' glyphs, the palette's
+    // names, the sign-list number and code point of the artwork generator,
+    // and a Unicode name that ends in that number.
+    void signsTable()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, cells);
+        QCOMPARE(cells.size(), 7);
+        const QString keys = plainText(cells[1]);
+        QCOMPARE(plainText(cells[3]), number);
+        static const QRegularExpression src(QStringLiteral("<img src=\"([^\"]+)\\.bmp\""));
+        QStringList pictures;
+        for (const auto &m : src.globalMatch(cells[0]))
+            pictures << m.captured(1);
+        QStringList holders;
+        for (const QString &k : keys.split(QLatin1Char(' '))) {
+            QCOMPARE(k.size(), 1);
+            const int holder = editor::GlyphForCharacter(k[0].unicode());
+            QVERIFY(holder != editor::NoGlyph);
+            holders << editor::glyphHolderName(holder);
+            if (holder < editor::HolderA + 26) {
+                const QString tip =
+                    QString::fromLatin1(editor::palette[holder - editor::HolderA].toolTip);
+                QVERIFY2(plainText(cells[2]).contains(tip.simplified()), qPrintable(cells[2]));
+            }
+        }
+        QCOMPARE(pictures, holders);
+        for (const QString &holder : holders) {
+            const auto design =
+                std::find_if(artgen::glyphDesigns().cbegin(), artgen::glyphDesigns().cend(),
+                             [&](const artgen::GlyphDesign &d) { return d.holder == holder; });
+            QVERIFY(design != artgen::glyphDesigns().cend());
+            QCOMPARE(design->gardiner, number);
+            QCOMPARE(
+                plainText(cells[4]).section(QLatin1Char(' '), 0, 0),
+                QStringLiteral("U+%1").arg(uint(design->sign), 4, 16, QLatin1Char('0')).toUpper());
+        }
+        static const QRegularExpression parts(QStringLiteral("^([A-Z]+)(\\d+)([a-z]?)$"));
+        const auto m = parts.match(number);
+        QVERIFY(m.hasMatch());
+        QCOMPARE(plainText(cells[4]).section(QLatin1Char(' '), 1),
+                 QStringLiteral("EGYPTIAN HIEROGLYPH %1%2%3")
+                     .arg(m.captured(1))
+                     .arg(m.captured(2).toInt(), 3, 10, QLatin1Char('0'))
+                     .arg(m.captured(3).toUpper()));
+        QVERIFY(!plainText(cells[5]).isEmpty());
+        QVERIFY(!plainText(cells[6]).isEmpty());
+    }
+
+    void signsTableHasEveryGlyphButTheSpaceOnce()
+    {
+        static const QRegularExpression key(QStringLiteral(
+            "<tr id=\"[^\"]+\">(?:<td[^>]*>.*?</td>)<td class=\"key\">([^<]*)</td>"));
+        QList<int> seen;
+        for (const auto &m : key.globalMatch(helpPage("signs.html"))) {
+            for (const QString &k : plainText(m.captured(1)).split(QLatin1Char(' '))) {
+                seen << QChar::toUpper(k[0].unicode());
+                if (k[0].isLetter())
+                    seen << QChar::toLower(k[0].unicode());
+            }
+        }
+        QList<int> all;
+        for (int code = 0; code < 0x10000; ++code) {
+            if (code != ' ' && editor::GlyphForCharacter(code) != editor::NoGlyph)
+                all << code;
+        }
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, all);
     }
 
     void alphabetTableHasEveryGlyphOnce()
