@@ -497,7 +497,8 @@ private slots:
         QVERIFY2(!started.isEmpty(), "the help viewer was not started");
         QVERIFY(started.first().endsWith(QLatin1String("/assistant")));
         QVERIFY(started.contains(QStringLiteral("-collectionFile")));
-        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        // The viewer layer's box has closed; the editor is active again.
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtEntry);
         QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
         QCOMPARE(answerer.seen().size(), 1);
     }
