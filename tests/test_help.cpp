@@ -808,14 +808,17 @@ void TestHelp::helpAgainGivesTheSameViewerWindow()
     // The real viewer, started through the real starter; the starts counted.
     platform::ProcessStarter real = platform::setHelpViewerStarter({});
     int starts = 0;
+    QList<qint64> started;
     platform::setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
         ++starts;
-        return real(program, arguments);
+        started << real(program, arguments);
+        return started.last();
     });
-    auto restore = qScopeGuard([] {
+    auto restore = qScopeGuard([&] {
         platform::setHelpViewerStarter({});
         qunsetenv("SCRIBALON_APP_PATH");
-        endProcess(platform::runningHelpViewer());
+        for (qint64 pid : started)
+            endProcess(pid);
     });
     const QString title = QStringLiteral("Scribalon Help");
     QTRY_VERIFY_WITH_TIMEOUT(windowsTitled(title).isEmpty(), 20000); // earlier tests' viewers
