@@ -16,6 +16,8 @@
 #include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchResult>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -241,6 +243,8 @@ private slots:
     void everyLinkAndPictureResolves();
     void indexFindsTheTopics_data();
     void indexFindsTheTopics();
+    void searchFindsTheSigns_data();
+    void searchFindsTheSigns();
     void alphabetNamesEveryGlyph_data();
     void alphabetNamesEveryGlyph();
 
@@ -607,6 +611,52 @@ void TestHelp::indexFindsTheTopics()
     const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().url.toString(), "qthelp://scribalon.help/doc/" + page);
+}
+
+void TestHelp::searchFindsTheSigns_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("vulture") << "vulture"
+                             << "signs.html";
+    QTest::newRow("G17") << "G17"
+                         << "signs.html";
+    QTest::newRow("quail chick") << "quail chick"
+                                 << "signs.html";
+    QTest::newRow("horned viper") << "horned viper"
+                                  << "signs.html";
+    QTest::newRow("Gardiner") << "Gardiner"
+                              << "signs.html";
+    QTest::newRow("assistant-qt6") << "assistant"
+                                   << "help.html";
+}
+
+// The viewer's Search pane, as Qt's help search engine gives it.
+void TestHelp::searchFindsTheSigns()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, page);
+    static QTemporaryDir folder;
+    const QString collection = folder.filePath("search.qhc");
+    static bool indexed = false;
+    if (!indexed)
+        QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngine engine(collection);
+    QVERIFY(engine.setupData());
+    QHelpSearchEngine *search = engine.searchEngine();
+    if (!indexed) {
+        QSignalSpy done(search, &QHelpSearchEngine::indexingFinished);
+        search->reindexDocumentation();
+        QVERIFY(done.wait(30000));
+        indexed = true;
+    }
+    QSignalSpy found(search, &QHelpSearchEngine::searchingFinished);
+    search->search(words);
+    QVERIFY(found.wait(30000));
+    QStringList pages;
+    for (const QHelpSearchResult &r : search->searchResults(0, search->searchResultCount()))
+        pages << r.url().fileName();
+    QVERIFY2(pages.contains(page), qPrintable(pages.join(' ')));
 }
 
 void TestHelp::alphabetNamesEveryGlyph_data()
