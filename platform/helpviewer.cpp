@@ -211,12 +211,20 @@ QString helpViewerMessage(HelpOutcome outcome, const QString &helpFile, const QS
                               "installed.\n\n"
                               "On Debian, install the package libqt6sql6-sqlite "
                               "(sudo apt-get install libqt6sql6-sqlite).");
-    case HelpOutcome::NoViewer:
+    case HelpOutcome::NoViewer: {
+        const QString viewer = QDir::toNativeSeparators(helpViewerProgram());
+        if (QFileInfo(viewer).isExecutable())
+            return QStringLiteral("The help cannot be shown: the help viewer, Qt Assistant "
+                                  "(%1), could not be started.\n\n"
+                                  "On Debian, install the package assistant-qt6 again "
+                                  "(sudo apt-get install --reinstall assistant-qt6).")
+                .arg(viewer);
         return QStringLiteral("The help cannot be shown: the help viewer, Qt Assistant, "
                               "is not installed (it was looked for as %1).\n\n"
                               "On Debian, install the package assistant-qt6 "
                               "(sudo apt-get install assistant-qt6).")
-            .arg(QDir::toNativeSeparators(helpViewerProgram()));
+            .arg(viewer);
+    }
     case HelpOutcome::NoCollection:
         return QStringLiteral("The help viewer's list of help files, %1, could not be "
                               "written: %2.\n\n"

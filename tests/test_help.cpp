@@ -430,8 +430,9 @@ void TestHelp::viewerThatCannotStartIsReported()
     QCOMPARE(platform::runningHelpViewer(), 0);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Scribalon Help"));
-    QVERIFY(answerer.seen().first().text.contains("Qt Assistant, is not installed"));
-    QVERIFY(answerer.seen().first().text.contains("install the package assistant-qt6"));
+    // The viewer program is there but did not start.
+    QVERIFY(answerer.seen().first().text.contains("could not be started"));
+    QVERIFY(answerer.seen().first().text.contains("install the package assistant-qt6 again"));
     QCOMPARE(visibleWindows(), QStringList());
 }
 
@@ -911,7 +912,7 @@ void TestHelp::realProgramSaysWhatIsMissing_data()
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("says");
     QTest::newRow("help viewer") << "viewer"
-                                 << "On Debian, install the package assistant-qt6";
+                                 << "Qt Assistant, is not installed (it was looked for as ";
     QTest::newRow("help file") << "file"
                                << "/ScribaHelp.HLP is missing.";
     QTest::newRow("database driver") << "driver"
