@@ -5,13 +5,31 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform
 {
 
+namespace
+{
+
+// Shows the box and waits for it; then the window it was shown over is
+// active again, also where no window manager hands the focus back.
+int execOver(QMessageBox &box, QWidget *owner)
+{
+    const QPointer<QWidget> alive(owner);
+    const int result = box.exec();
+    if (alive && alive->isVisible())
+        alive->activateWindow();
+    return result;
+}
+
+} // namespace
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget *const owner = QApplication::activeWindow();
+    QMessageBox box(owner);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(prompt);
@@ -35,10 +53,10 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     }
     if ((style & 0x7) == vbOKCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok ? vbOK : vbCancel;
+        return execOver(box, owner) == QMessageBox::Ok ? vbOK : vbCancel;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    execOver(box, owner);
     return vbOK;
 }
 

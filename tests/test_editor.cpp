@@ -7,6 +7,7 @@
 #include "platform/helpviewer.h"
 #include "platform/printers.h"
 #include "support/instep.h"
+#include "support/modal.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -498,6 +499,7 @@ private slots:
                 started << program << arguments;
                 return qint64(0); // as if no viewer could be started
             });
+        ModalAnswerer answerer; // the viewer layer says that no viewer started
         if (f1) {
             installHelpKey([this] { w->showHelpFile(); });
             QTest::keyClick(w->txtEntry, Qt::Key_F1);
@@ -510,8 +512,10 @@ private slots:
         QVERIFY2(!started.isEmpty(), "the help viewer was not started");
         QVERIFY(started.first().endsWith(QLatin1String("/assistant")));
         QVERIFY(started.contains(QStringLiteral("-collectionFile")));
-        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        // The viewer layer's box has closed; the editor is active again.
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtEntry);
         QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
+        QCOMPARE(answerer.seen().size(), 1);
     }
 
     // ---- Hover highlighting ----
