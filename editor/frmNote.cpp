@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/printers.h"
 
-
 #include <QMouseEvent>
 
 using namespace platform;

@@ -9,10 +9,12 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace platform;
 
@@ -83,6 +85,27 @@ void pressKey(const QString &id, const QString &key)
     QTest::qWait(300); // the program takes the focus and activates its window
     run(QStringLiteral("xdotool"), {"key", key});
 }
+
+// Notes whether a window was already destroyed when another was shown.
+// Then it runs then, from the event loop.
+struct ShowWatch : QObject {
+    ShowWatch(QPointer<QWidget> watched, std::function<void()> then)
+        : watched(std::move(watched)), then(std::move(then))
+    {
+    }
+    QPointer<QWidget> watched;
+    std::function<void()> then;
+    bool checked = false, gone = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !checked) {
+            checked = true;
+            gone = watched.isNull();
+            QTimer::singleShot(0, this, then);
+        }
+        return false;
+    }
+};
 
 // Design places, in pixels from the window's top left (15 twips a pixel).
 const QPoint splashToProgram(3465 / 15 + 56, 4065 / 15 + 12);
@@ -180,29 +203,53 @@ private slots:
     void exitAndBackGivesAFreshEditor()
     {
         QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-        frmNote *first = Forms::Loaded<frmNote>();
+        QPointer<frmNote> first = Forms::Loaded<frmNote>();
         QTest::keyClicks(first->txtEntry, QStringLiteral("abc"));
         QCOMPARE(first->RchTxt->count(), 3);
+        QPointer<RichTextBox> document = first->RchTxt;
+        QPointer<QWidget> entry = first->txtEntry;
         const QPoint where = splash->pos();
-        bool splashModal = false, editorGone = false, samePlace = false;
+        bool splashModal = false, editorGone = false, destroyed = false, samePlace = false;
+        // Inside the start screen's modal show, the editor is gone: the
+        // window, its controls and its glyph document.
         QTimer::singleShot(200, this, [&] {
             splashModal = splash->isVisible() && splash->isShownModally();
             editorGone = Forms::Loaded<frmNote>() == nullptr;
+            destroyed = !first && !document && !entry;
             samePlace = splash->pos() == where;
             QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         });
-        // Exit waits in the start screen's modal show until it is hidden.
         QTest::mouseClick(first->cmdExit, Qt::LeftButton);
-        QVERIFY(splashModal);
+        // Exit waits in the start screen's modal show until it is hidden.
+        QTRY_VERIFY(splashModal);
         QVERIFY(editorGone);
+        QVERIFY(destroyed);
         QVERIFY(samePlace);
         frmNote *second = Forms::Loaded<frmNote>();
         QVERIFY(second);
         QVERIFY(second->isVisible());
-        QVERIFY(second->isVisible());
         QVERIFY(second->txtEntry->Text().isEmpty());
         QCOMPARE(second->RchTxt->count(), 0);
+        QTRY_VERIFY(!splash->isShownModally());
         QVERIFY(!splash->isVisible());
+    }
+
+    void exitDestroysTheEditorBeforeTheStartScreenShows()
+    {
+        QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
+        QPointer<frmNote> note = Forms::Loaded<frmNote>();
+        QVERIFY(QTest::qWaitForWindowExposed(note));
+        const WId editorWindow = note->winId();
+        // The moment the start screen is shown again, the editor is no more.
+        ShowWatch watch(note.data(), [this] { splash->Hide(); });
+        splash->installEventFilter(&watch);
+        QTest::mouseClick(note->cmdExit, Qt::LeftButton);
+        QTRY_VERIFY(watch.checked);
+        splash->removeEventFilter(&watch);
+        QVERIFY2(watch.gone, "the editor lived on into the start screen's show");
+        // Nothing of it is left on the X server either.
+        QVERIFY(run(QStringLiteral("xwininfo"), {"-id", QString::number(editorWindow)}).isEmpty());
+        QTRY_VERIFY(!splash->isShownModally());
     }
 
     void editorCloseBoxLeavesLikeExit()
@@ -250,7 +297,7 @@ private slots:
         } else {
             end();
         }
-        QVERIFY(Forms::ended());
+        QTRY_VERIFY(Forms::ended());
         QCOMPARE(Forms::count(), 0);
     }
 
@@ -335,12 +382,24 @@ private slots:
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
 
         clickAt(start, splashToProgram);
-        QVERIFY(!visibleWindow(program.processId(), QStringLiteral("Scribalon")).isEmpty());
+        const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
+        QVERIFY(!editor.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("Glyph document")), 10000);
         seen = names();
         for (const char *name : {"Entry", "Glyph document", "New", "Print", "Help", "About", "Exit",
                                  "A - Vulture", "Z - bolt of a door"})
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
+
+        // Exit destroys the editor: back at the start screen, neither the X
+        // server nor the accessibility bus knows its window any more.
+        clickAt(editor, editorExit);
+        QVERIFY(
+            !visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!names().contains(QStringLiteral("Glyph document")), 10000);
+        seen = names();
+        for (const char *name : {"Entry", "New", "A - Vulture"})
+            QVERIFY2(!seen.contains(QString::fromLatin1(name)), name);
+        QVERIFY(run(QStringLiteral("xwininfo"), {"-id", editor}).isEmpty());
         program.kill();
         program.waitForFinished();
     }
