@@ -6,11 +6,14 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
+#include "platform/controls.h"
 #include "platform/textbox.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -87,11 +90,11 @@ QWidget *control(QWidget *window, const QString &name)
 // The colour roles a control draws its text and its background with.
 QPalette::ColorRole foreRole(QWidget *w)
 {
-    return qobject_cast<TextBox *>(w) ? QPalette::Text : QPalette::WindowText;
+    return dynamic_cast<TextBox *>(w) ? QPalette::Text : QPalette::WindowText;
 }
 QPalette::ColorRole backRole(QWidget *w)
 {
-    return qobject_cast<TextBox *>(w) ? QPalette::Base : QPalette::Window;
+    return dynamic_cast<TextBox *>(w) ? QPalette::Base : QPalette::Window;
 }
 
 void checkRow(QWidget *window)
@@ -136,7 +139,7 @@ void checkRow(QWidget *window)
         QVERIFY2(!w->autoFillBackground(), "draws a background of its own");
     } else if (back.isValid()) {
         QCOMPARE(w->palette().color(backRole(w)), back);
-        QVERIFY2(w->autoFillBackground() || qobject_cast<TextBox *>(w), "background not drawn");
+        QVERIFY2(w->autoFillBackground() || dynamic_cast<TextBox *>(w), "background not drawn");
     }
     QCOMPARE(w->isVisibleTo(window), visible);
 }
@@ -179,6 +182,71 @@ private slots:
         w.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         checkRow(&w);
+    }
+
+    void blurbKeepsItsDesignColourUntilTheFirstTick()
+    {
+        frmSplash &w = Forms::Get<frmSplash>();
+        w.Show();
+        QCOMPARE(w.Timer1->interval(), 2000);
+        const auto colour = [&] { return w.lblBlurb->palette().color(QPalette::WindowText); };
+        bool ticked = false;
+        QList<QColor> before;
+        QColor afterFirstTick;
+        connect(w.Timer1, &QTimer::timeout, this, [&] {
+            if (!ticked)
+                afterFirstTick = colour();
+            ticked = true;
+        });
+        // Every turn of the event loop until the first tick sees the design
+        // colour.
+        while (!ticked) {
+            before << colour();
+            QTest::qWait(10);
+        }
+        QVERIFY(!before.isEmpty());
+        for (const QColor &c : before)
+            QCOMPARE(c, inactiveBorder);
+        // The first tick takes the first colour of the fixed sequence.
+        const QColor six[6] = {{0, 255, 0},   {0, 255, 255}, {255, 0, 0},
+                               {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+        QVERIFY(std::find(std::begin(six), std::end(six), afterFirstTick) != std::end(six));
+    }
+
+    // Each glyph holder holds the very picture of the file the alphabet
+    // names for it, pixel by pixel, read from the file itself.
+    void glyphHoldersHoldTheirFiles_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("file");
+        for (const char *holder :
+             {"imgA", "ImgB", "imgC", "imgD", "imgE",     "imgF",     "imgG", "imgH",
+              "imgI", "imgJ", "imgK", "imgL", "imgM",     "imgN",     "imgO", "imgP",
+              "imgQ", "imgR", "imgS", "imgT", "imgU",     "imgV",     "imgW", "ImgX",
+              "imgY", "imgZ", "img0", "img1", "img2",     "img3",     "img4", "img5",
+              "img6", "img7", "img8", "img9", "imgComma", "imgPeriod"})
+            QTest::newRow(holder) << QString::fromLatin1(holder)
+                                  << QStringLiteral("%1.bmp").arg(QLatin1String(holder));
+        QTest::newRow("Image1(0)") << QStringLiteral("Image1(0)") << QStringLiteral("Image1_0.bmp");
+    }
+    void glyphHoldersHoldTheirFiles()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, file);
+        const QString path = qEnvironmentVariable("SCRIBALON_SOURCE_DIR") +
+                             QStringLiteral("/resources/glyphs/") + file;
+        const QImage expected(path);
+        QVERIFY2(!expected.isNull(), qPrintable(path));
+        frmNote &w = Forms::Get<frmNote>();
+        auto *image = dynamic_cast<ImageBox *>(control(&w, holder));
+        QVERIFY(image);
+        const QImage shown = image->picture().image().convertToFormat(QImage::Format_ARGB32);
+        const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), want.size());
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                QVERIFY2(shown.pixel(x, y) == want.pixel(x, y),
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
     }
 
     void editor_data()
