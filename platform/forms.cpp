@@ -94,6 +94,7 @@ void Form::Show()
 {
     declareDecorations(this, {.inTaskbar = m_inTaskbar});
     show();
+    keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
 }

@@ -134,4 +134,37 @@ void declareDecorations(QWidget *window, const WindowDecorations &decorations)
     xcb_flush(c);
 }
 
+void keepTaskbarState(QWidget *window, const WindowDecorations &decorations)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (!windowManagerSupports(c, "_NET_WM_STATE_SKIP_TASKBAR")) {
+        std::vector<std::uint32_t> states = property(c, id, state, XCB_ATOM_ATOM);
+        std::erase(states, skipTaskbar);
+        if (!decorations.inTaskbar)
+            states.push_back(skipTaskbar);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(states.size()), states.data());
+        xcb_flush(c);
+        return;
+    }
+    constexpr std::uint32_t Remove = 0, Add = 1, FromApplication = 1;
+    xcb_client_message_event_t change{};
+    change.response_type = XCB_CLIENT_MESSAGE;
+    change.format = 32;
+    change.window = id;
+    change.type = state;
+    change.data.data32[0] = decorations.inTaskbar ? Remove : Add;
+    change.data.data32[1] = skipTaskbar;
+    change.data.data32[3] = FromApplication;
+    xcb_send_event(c, false, rootWindow(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&change));
+    xcb_flush(c);
+}
+
 } // namespace platform

@@ -26,5 +26,9 @@ struct WindowDecorations {
 // taskbar or not. Called before every show: a window manager forgets the
 // taskbar state of a window it no longer shows.
 void declareDecorations(QWidget *window, const WindowDecorations &decorations);
+// Once the window is shown: asks the window manager to keep the taskbar
+// state (a shown window's state is the window manager's to change), or
+// sets it where none runs.
+void keepTaskbarState(QWidget *window, const WindowDecorations &decorations);
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 using namespace platform;
@@ -48,8 +49,8 @@ QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
     t.start();
     while (t.elapsed() < timeoutMs) {
         const QString ids = run(QStringLiteral("xdotool"),
-                                {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                 QStringLiteral("^%1$").arg(title)});
+                                {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                                 "--name", QStringLiteral("^%1$").arg(title)});
         if (!ids.isEmpty()) {
             QTest::qWait(300); // mapped; let the program take its first events
             return ids.split('\n').first();
@@ -59,17 +60,54 @@ QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
     return QString();
 }
 
+// A window property as xprop prints it, the part after " = " (or after
+// ": " for WM_TRANSIENT_FOR); empty when the window has none.
+QString xprop(const QString &id, const char *name)
+{
+    const QString out = run(QStringLiteral("xprop"), {"-id", id, QString::fromLatin1(name)});
+    if (out.contains(QLatin1String("not found")) || out.contains(QLatin1String("no such atom")))
+        return {};
+    const int eq = out.indexOf(QLatin1String(" = "));
+    if (eq >= 0)
+        return out.mid(eq + 3).trimmed();
+    const int hash = out.indexOf(QLatin1String("# "));
+    return hash >= 0 ? out.mid(hash + 2).trimmed() : QString();
+}
+
+// Whether a window manager runs on this X server.
+bool windowManagerRuns()
+{
+    return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+        .contains(QLatin1String("window id"));
+}
+
+// The client area's place and size on the screen, as the X server has it.
+QRect clientArea(const QString &id)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {"-id", id});
+    auto value = [&](const char *key) {
+        for (const QString &line : info.split('\n')) {
+            if (line.trimmed().startsWith(QLatin1String(key)))
+                return line.section(':', 1).trimmed().toInt();
+        }
+        return -1;
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
+}
+
+// The centring rule on the outer size, in pixels of 15 twips.
+int centred(int screenPixels, int outerPixels)
+{
+    const int difference = (screenPixels - outerPixels) * 15; // whole twips
+    return int(std::lround((difference / 2) / 15.0));
+}
+
+// The client area's top left corner on the screen (under a window manager
+// the window lies inside its frame).
 QPoint windowPosition(const QString &id)
 {
-    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    int x = 0, y = 0;
-    for (const QString &line : geometry.split('\n')) {
-        if (line.startsWith("X="))
-            x = line.mid(2).toInt();
-        if (line.startsWith("Y="))
-            y = line.mid(2).toInt();
-    }
-    return {x, y};
+    return clientArea(id).topLeft();
 }
 
 void clickAt(const QString &id, QPoint inWindow)
@@ -111,6 +149,7 @@ struct ShowWatch : QObject {
 const QPoint splashToProgram(3465 / 15 + 56, 4065 / 15 + 12);
 const QPoint splashExit(1605 / 15 + 51, 4065 / 15 + 12);
 const QPoint editorExit((15 + 5745) / 15 + 24, (15 + 720) / 15 + 24);
+const QPoint editorAbout((15 + 4890) / 15 + 24, (15 + 720) / 15 + 24);
 
 } // namespace
 
@@ -346,6 +385,112 @@ private slots:
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The real program's windows as the window manager (if one runs) and the
+    // X server see them: centred by their outer frame, fixed, without
+    // minimise or maximise, the owned ones transient for their owners and
+    // out of the taskbar; then closed again by Esc and the close box.
+    void realProgramWindowsOnTheDesktop()
+    {
+        splash->Unload();
+        QTest::qWait(100);
+        const bool wm = windowManagerRuns();
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QProcess program;
+        program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        // Checks one window and gives its frame-extended outer rectangle.
+        auto check = [&](const QString &id, bool inTaskbar, const QString &owner) {
+            const QRect client = clientArea(id);
+            QMargins frame;
+            const QStringList e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "));
+            if (wm) {
+                QCOMPARE(e.size(), 4);
+                frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
+                QVERIFY(!frame.isNull());
+            }
+            const QRect outer = client.marginsAdded(frame);
+            QCOMPARE(outer.left(), centred(screen.width(), outer.width()));
+            QCOMPARE(outer.top(), centred(screen.height(), outer.height()));
+            // Move and close only: no resizing, no minimise or maximise;
+            // border, title bar and window menu.
+            QCOMPARE(xprop(id, "_MOTIF_WM_HINTS"), QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));
+            const QString state = xprop(id, "_NET_WM_STATE");
+            QCOMPARE(state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), !inTaskbar);
+            if (owner.isEmpty())
+                QVERIFY(xprop(id, "WM_TRANSIENT_FOR").isEmpty());
+            else
+                QCOMPARE(xprop(id, "WM_TRANSIENT_FOR").toULongLong(nullptr, 16),
+                         owner.toULongLong());
+            if (wm) {
+                const QString actions = xprop(id, "_NET_WM_ALLOWED_ACTIONS");
+                QVERIFY2(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")),
+                         qPrintable(actions));
+                QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
+                QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")),
+                         qPrintable(actions));
+            }
+        };
+        // The windows of the program stacked from bottom to top.
+        auto stacking = [&] {
+            return run(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        };
+        auto above = [&](const QString &upper, const QString &lower) {
+            if (!wm)
+                return true;
+            const QString list = stacking();
+            const auto at = [&](const QString &id) {
+                return list.indexOf(QStringLiteral("0x%1").arg(id.toULongLong(), 0, 16));
+            };
+            return at(upper) > at(lower) && at(lower) >= 0;
+        };
+
+        const QString start = visibleWindow(pid, QStringLiteral("Scribalon Version 2.0"));
+        QVERIFY(!start.isEmpty());
+        check(start, true, QString());
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        clickAt(start, splashToProgram);
+        const QString editor = visibleWindow(pid, QStringLiteral("Scribalon"));
+        QVERIFY(!editor.isEmpty());
+        check(editor, true, QString());
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        clickAt(editor, editorAbout);
+        const QString about = visibleWindow(pid, QStringLiteral("About Scribalon"));
+        QVERIFY(!about.isEmpty());
+        check(about, false, editor);
+        QTRY_VERIFY(above(about, editor));
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        // Armed over the icon, the credits code opens the credits.
+        const QPoint a = windowPosition(about);
+        run(QStringLiteral("xdotool"),
+            {"mousemove", QString::number(a.x() + 20), QString::number(a.y() + 20)});
+        run(QStringLiteral("xdotool"),
+            {"mousemove", QString::number(a.x() + 26), QString::number(a.y() + 26)});
+        pressKey(about, QStringLiteral("k"));
+        run(QStringLiteral("xdotool"), {"key", "m", "t"});
+        const QString credits = visibleWindow(pid, QStringLiteral("Credits"));
+        QVERIFY(!credits.isEmpty());
+        check(credits, false, about);
+        QTRY_VERIFY(above(credits, about));
+
+        // The close box ends the credits, Esc the About box; the entry box
+        // has the focus again.
+        run(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_close"), {credits});
+        QTRY_VERIFY(visibleWindow(pid, QStringLiteral("Credits"), 200).isEmpty());
+        pressKey(about, QStringLiteral("Escape"));
+        QTRY_VERIFY(visibleWindow(pid, QStringLiteral("About Scribalon"), 200).isEmpty());
+        QTRY_COMPARE(run(QStringLiteral("xdotool"), {"getwindowfocus"}), editor);
+        program.kill();
+        program.waitForFinished();
     }
 
     // As a screen reader finds the windows and controls of the real
