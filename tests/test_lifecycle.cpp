@@ -182,6 +182,17 @@ private slots:
         QCOMPARE(splash->cmdInternet->text(), QUrl(frmSplash::WebsiteURL).host());
     }
 
+    void focusedExitShowsItsFocusMarkAtFirstDisplay()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        QVERIFY(splash->cmdExit->hasFocus());
+        const QImage focused = splash->cmdExit->grab().toImage();
+        splash->cmdToProgram->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = splash->cmdExit->grab().toImage();
+        QVERIFY2(focused != unfocused, "Exit looks the same with and without the focus");
+        splash->cmdExit->setFocus(Qt::OtherFocusReason);
+    }
+
     void websiteButtonOpensTheWebsite()
     {
         UrlRecorder recorder;
