@@ -500,6 +500,14 @@ private slots:
         pressKey(about, QStringLiteral("Escape"));
         QTRY_VERIFY(visibleWindow(pid, QStringLiteral("About Scribalon"), 200).isEmpty());
         QTRY_COMPARE(run(QStringLiteral("xdotool"), {"getwindowfocus"}), editor);
+        // Inside the editor, the entry box has the focus again.
+        AccessibilityBus a11y;
+        if (a11y.isConnected()) {
+            QString service;
+            QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(pid)).isEmpty(), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(a11y.focused(service).contains(QStringLiteral("Entry")),
+                                      qPrintable(a11y.focused(service).join(", ")), 10000);
+        }
         program.kill();
         program.waitForFinished();
     }
