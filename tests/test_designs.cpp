@@ -184,6 +184,26 @@ private slots:
         checkRow(&w);
     }
 
+    // The dark red rule under the name: from (945, 705) to (5610, 705),
+    // 4 pixels wide, as drawn on the shown window.
+    void startScreenRule()
+    {
+        frmSplash &w = Forms::Get<frmSplash>();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shown = w.grab().toImage();
+        const QColor red = bgr(0x000000C0);
+        const int y = 705 / 15, from = 945 / 15, to = 5610 / 15;
+        int thickness = 0;
+        for (int row = y - 4; row <= y + 4; ++row)
+            thickness += QColor(shown.pixel((from + to) / 2, row)) == red;
+        QCOMPARE(thickness, 4);
+        for (int x : {from + 1, (from + to) / 2, to - 1})
+            QCOMPARE(QColor(shown.pixel(x, y)), red);
+        QVERIFY(QColor(shown.pixel(from - 3, y)) != red);
+        QVERIFY(QColor(shown.pixel(to + 3, y)) != red);
+    }
+
     void blurbKeepsItsDesignColourUntilTheFirstTick()
     {
         frmSplash &w = Forms::Get<frmSplash>();

@@ -497,9 +497,12 @@ private slots:
         // has the focus again.
         run(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_close"), {credits});
         QTRY_VERIFY(visibleWindow(pid, QStringLiteral("Credits"), 200).isEmpty());
+        // Unloaded is destroyed: the X server no longer knows the window.
+        QTRY_VERIFY(run(QStringLiteral("xwininfo"), {"-id", credits}).isEmpty());
         pressKey(about, QStringLiteral("Escape"));
         QTRY_VERIFY(visibleWindow(pid, QStringLiteral("About Scribalon"), 200).isEmpty());
         QTRY_COMPARE(run(QStringLiteral("xdotool"), {"getwindowfocus"}), editor);
+        QTRY_VERIFY(run(QStringLiteral("xwininfo"), {"-id", about}).isEmpty());
         // Inside the editor, the entry box has the focus again.
         AccessibilityBus a11y;
         if (a11y.isConnected()) {
