@@ -466,7 +466,9 @@ void frmNote::cmdExit_Click()
 {
     setMousePointer(MousePointer::Default);
     Unload();
-    Forms::Get<frmSplash>().ShowModal(nullptr);
+    // The start screen's modal show begins once this window is destroyed:
+    // nothing of the editor lives on while the user is at the start screen.
+    Forms::AfterUnload([] { Forms::Get<frmSplash>().ShowModal(nullptr); });
 }
 
 // ---- Toolbar hover highlighting -------------------------------------------

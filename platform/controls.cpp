@@ -151,6 +151,13 @@ QSize CommandButton::sizeHint() const
     return QPushButton::sizeHint();
 }
 
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (hasFocus())
+        option->state |= QStyle::State_KeyboardFocusChange;
+}
+
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!m_graphical) {
@@ -168,7 +175,11 @@ void CommandButton::paintEvent(QPaintEvent *event)
     const QFontMetrics fm(font());
     const int textHeight = fm.height();
     if (!m_picture.isNull()) {
-        const QPixmap &pm = m_picture.pixmap();
+        // A disabled button draws its picture greyed, as the style draws any
+        // disabled picture; the picture object itself stays as it is.
+        const QPixmap pm = isEnabled() ? m_picture.pixmap()
+                                       : style()->generatedIconPixmap(QIcon::Disabled,
+                                                                      m_picture.pixmap(), &option);
         const QSize size = pm.deviceIndependentSize().toSize();
         const int top = r.top() + qMax(0, (r.height() - size.height() - textHeight) / 2);
         const int left = r.left() + (r.width() - size.width()) / 2;

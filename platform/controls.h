@@ -83,6 +83,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The focused button shows its focus mark however the focus came to it,
+    // from the window's first display on, so that the user sees where Enter
+    // and the space bar go.
+    void initStyleOption(QStyleOptionButton *option) const override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 

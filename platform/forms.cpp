@@ -4,6 +4,7 @@
 #include "accessibleroles.h"
 #include "keys.h"
 #include "twips.h"
+#include "windowframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +35,7 @@ void endProgram()
 } // namespace
 
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
-    : QWidget(nullptr), m_name(name)
+    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog)
 {
     installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
@@ -53,35 +54,50 @@ Form::~Form()
     Forms::remove(this);
 }
 
+QMargins Form::frame() const
+{
+    if (!m_frameAsked) {
+        m_frameAsked = true;
+        m_frame = requestFrameExtents(const_cast<Form *>(this));
+    }
+    return m_frame;
+}
+
+// The client area's place is what the toolkit moves; the outer rectangle
+// is the client area with the window manager's frame around it.
 float Form::Top() const
 {
-    return twipsY(frameGeometry().top());
+    return twipsY(geometry().top() - frame().top());
 }
 float Form::Left() const
 {
-    return twipsX(frameGeometry().left());
+    return twipsX(geometry().left() - frame().left());
 }
 float Form::Width() const
 {
-    return twipsX(frameGeometry().width());
+    const QMargins f = frame();
+    return twipsX(width() + f.left() + f.right());
 }
 float Form::Height() const
 {
-    return twipsY(frameGeometry().height());
+    const QMargins f = frame();
+    return twipsY(height() + f.top() + f.bottom());
 }
 
 void Form::setTop(float twips)
 {
-    move(frameGeometry().left(), pixelsY(twips));
+    setGeometry(QRect(QPoint(geometry().left(), pixelsY(twips) + frame().top()), size()));
 }
 void Form::setLeft(float twips)
 {
-    move(pixelsX(twips), frameGeometry().top());
+    setGeometry(QRect(QPoint(pixelsX(twips) + frame().left(), geometry().top()), size()));
 }
 
 void Form::Show()
 {
+    declareDecorations(this, {.inTaskbar = m_inTaskbar});
     show();
+    keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
 }
@@ -220,6 +236,17 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 int Forms::count()
 {
     return int(loadedForms().size());
+}
+
+void Forms::AfterUnload(std::function<void()> next)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [next = std::move(next)] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            next();
+        },
+        Qt::QueuedConnection);
 }
 
 void Forms::End()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QHash>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -32,7 +33,9 @@ public:
 
     const char *formName() const { return m_name; }
 
-    // The outer rectangle in twips (title bar and borders included).
+    // The outer rectangle in twips (title bar and borders included). The
+    // window manager's frame is asked for before the window is first shown,
+    // so these hold while the window is placed in its Load handler.
     float Top() const;
     float Left() const;
     float Width() const;
@@ -88,7 +91,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window manager's frame around the client area, asked for once.
+    QMargins frame() const;
+
     const char *m_name;
+    bool m_inTaskbar;
+    mutable bool m_frameAsked = false;
+    mutable QMargins m_frame;
     MousePointer m_pointer = MousePointer::Default;
     bool m_keyPreview = false;
     bool m_unloading = false;
@@ -122,6 +131,11 @@ public:
             w->Unload();
     }
     static int count();
+    // Runs next from the event loop, once the handler that calls this has
+    // returned and every window unloaded so far is destroyed with all it
+    // holds. A modal show started inside a handler would keep the windows
+    // that the handler unloaded alive until that show ends.
+    static void AfterUnload(std::function<void()> next);
     // Ends the program at once: every window is unloaded and every event
     // loop left.
     static void End();

@@ -590,6 +590,32 @@ private slots:
         QCOMPARE(w->cmdNew->picture().handle(), w->imgNewBW->picture().handle());
     }
 
+    void disabledPrintDrawsItsPictureGreyed()
+    {
+        // The picture as drawn on the enabled and on the disabled button:
+        // the disabled one has less contrast, as a disabled picture has.
+        const auto darkest = [this] {
+            w->cmdPrint->repaint();
+            const QImage shown = w->cmdPrint->grab().toImage();
+            const QRect picture((shown.width() - 32) / 2, 2, 32, 40);
+            int dark = 255;
+            for (int y = picture.top(); y <= picture.bottom(); ++y)
+                for (int x = picture.left(); x <= picture.right(); ++x)
+                    dark = qMin(dark, qGray(shown.pixel(x, y)));
+            return dark;
+        };
+        w->cmdPrint->setEnabled(true);
+        const auto picture = w->cmdPrint->picture().handle();
+        const int enabled = darkest();
+        w->cmdPrint->setEnabled(false);
+        const int disabled = darkest();
+        QVERIFY2(enabled < 64, qPrintable(QString::number(enabled)));
+        QVERIFY2(disabled > enabled + 64,
+                 qPrintable(QStringLiteral("%1 against %2").arg(disabled).arg(enabled)));
+        // The button keeps showing the very same picture object.
+        QCOMPARE(w->cmdPrint->picture().handle(), picture);
+    }
+
     void disabledPrintIsNeverHighlighted()
     {
         w->cmdPrint->setEnabled(false);
