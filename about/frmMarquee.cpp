@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmMarquee.h"
 
 #include "about/module1.h"
+#include "editor/glyphs.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -47,6 +49,7 @@ const ImageDesign imageDesigns[6] = {
     {"Image5", 2880, 390, ":/glyphs/ImgB.bmp"}, {"Image6", 3585, 405, ":/glyphs/imgA.bmp"},
 };
 constexpr float ImageSize = 480;
+constexpr char ImageWord[] = "SCRIBA";
 
 constexpr float ExitLeft = 1635, ExitTop = 870, ExitWidth = 1155, ExitHeight = 390;
 
@@ -76,6 +79,8 @@ frmMarquee::frmMarquee()
         auto *image = new ImageBox(this, QString::fromLatin1(d.name));
         place(image, d.left, d.top, ImageSize, ImageSize);
         image->setPicture(LoadPicture(QString::fromLatin1(d.picture)));
+        // Named by their glyphs, so that a screen reader spells the word too.
+        image->setAccessibleName(editor::glyphName(editor::GlyphForCharacter(ImageWord[i])));
         Image[i] = image;
     }
 

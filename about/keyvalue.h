@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte work of the About box's registry value reader: one value of one
 // key, as text. Free of Qt, so that it runs on the real Windows registry in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sysinfo.h"
 
 #include "keyvalue.h"
@@ -19,9 +20,18 @@ const QString gRegKeySysInfoLoc = QStringLiteral("SOFTWARE\\Microsoft\\Shared To
 const QString gRegValSysInfoLoc = QStringLiteral("MSINFO");
 const QString toolFile = QStringLiteral("\\MSINFO32.EXE");
 
-void startTool(const QString &ToolPath)
+// A path read from the registry, as this system names the file: Windows
+// paths are turned native; a path the host's own description found is
+// already native and used as it is (a backslash is part of a name there).
+QString systemPath(const platform::Registry &registry, const QString &path)
 {
-    platform::startProgram(platform::nativePath(ToolPath), platform::vbNormalFocus);
+    return registry.pathForm() == platform::Registry::PathForm::Native ? path
+                                                                       : platform::nativePath(path);
+}
+
+void startTool(const platform::Registry &registry, const QString &ToolPath)
+{
+    platform::startProgram(systemPath(registry, ToolPath), platform::vbNormalFocus);
 }
 
 } // namespace
@@ -52,16 +62,16 @@ void StartSysInfo(platform::Registry &registry)
         QString ToolPath;
         if (GetKeyValue(registry, platform::HKEY_LOCAL_MACHINE, gRegKeySysInfo, gRegValSysInfo,
                         ToolPath)) {
-            startTool(ToolPath);
+            startTool(registry, ToolPath);
             return;
         }
         // The folder is used as stored: one with a trailing backslash gives a
         // doubled one, which the system takes as a single one.
         if (GetKeyValue(registry, platform::HKEY_LOCAL_MACHINE, gRegKeySysInfoLoc,
                         gRegValSysInfoLoc, ToolPath) &&
-            !platform::lookUpFile(platform::nativePath(ToolPath + toolFile)).isEmpty()) {
+            !platform::lookUpFile(systemPath(registry, ToolPath + toolFile)).isEmpty()) {
             ToolPath += toolFile;
-            startTool(ToolPath);
+            startTool(registry, ToolPath);
             return;
         }
     } catch (const std::exception &) {

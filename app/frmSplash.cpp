@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSplash.h"
 
 #include "platform/application.h"
@@ -43,13 +44,13 @@ frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
     const Picture icon = LoadPicture(ProgramIconResource);
 
     // The border image lies under every other control.
-    imgSplashLogo = new ImageBox(this, QStringLiteral("imgSplashLogo"));
-    imgSplashLogo->setBorder(true);
+    imgSplashLogo = new Border(this, QStringLiteral("imgSplashLogo"));
     place(imgSplashLogo, 15, 0, 6705, 4950);
 
     Image1 = new ImageBox(this, QStringLiteral("Image1"));
     place(Image1, 330, 180, 480, 480);
     Image1->setPicture(icon);
+    Image1->setAccessibleName(QStringLiteral("Scribalon icon"));
 
     Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("Scribalon "));
     place(Label3, 945, 105, 2355, 450);

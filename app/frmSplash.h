@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -21,7 +22,7 @@ public:
     platform::Line *Line1;
     platform::CommandButton *cmdInternet, *cmdExit, *cmdToProgram;
     platform::Timer *Timer1;
-    platform::ImageBox *imgSplashLogo;
+    platform::Border *imgSplashLogo;
 
     static QStringList resourceFiles();
 

@@ -1,16 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/commandline.h"
 #include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "platform/windowsystem.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = commandline::handle(argc, argv))
+        return *status;
+    const platform::WindowSystem windowSystem = platform::chooseWindowSystem();
+    if (!windowSystem.problem.isEmpty()) {
+        std::fprintf(stderr, "scribalon: %s\n", qPrintable(windowSystem.problem));
+        return 1;
+    }
+    platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
+    platformRequest.restore();
     QApplication::setApplicationName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
     QApplication::setDesktopFileName(QStringLiteral("scribalon"));

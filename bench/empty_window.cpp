@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt program that shows a window: what start-up costs before
 // the program does anything of its own.
 #include <QApplication>

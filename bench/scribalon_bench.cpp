@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a keystroke, start-up, memory, painting and printing cost in the
 // editor, measured through the real widgets, the real clipboard and the real
 // X server. Prints a table; never fails on a figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "controls/formdescription.h"
 
@@ -35,15 +36,23 @@ public:
 
     // The stored description of every instance: its own properties, written
     // by WriteProperties, then its placement "Left", "Top", "Width" and
-    // "Height" in twips.
+    // "Height" in twips. It starts from the description the instances were
+    // restored from: what has not changed since stays exactly as it was
+    // read, and what the container does not know (comments, other keys) is
+    // kept in its place.
     FormDescription description() const;
     // Places one instance for each block of description, restored by
     // ReadProperties and placed as stored. Fails, placing nothing, when a
-    // name is already taken or a placement is not a whole number.
-    bool restore(const FormDescription &description, QString *errorMessage);
+    // name is already taken. A stored value that cannot be what its key
+    // stands for (a placement that is not a whole number of twips that a
+    // window can hold, a property the control cannot take) is left out and
+    // named, with its line, in warnings; everything else is restored.
+    bool restore(const FormDescription &description, QString *errorMessage,
+                 QStringList *warnings = nullptr);
 
     bool saveDescription(const QString &path, QString *errorMessage) const;
-    bool loadDescription(const QString &path, QString *errorMessage);
+    bool loadDescription(const QString &path, QString *errorMessage,
+                         QStringList *warnings = nullptr);
 
 signals:
     // An instance announced a change of one of its properties.
@@ -54,10 +63,15 @@ private:
     struct Instance {
         std::unique_ptr<Site> site;
         XLinkLabel *label = nullptr;
+        // What it wrote right after it was restored; absent for a new one.
+        std::optional<PropertyBag> restoredAs;
     };
     XLinkLabel *place(const QString &name);
+    // The properties and the placement of one instance as it is now.
+    PropertyBag written(const Instance &instance) const;
 
     std::vector<Instance> m_instances;
+    FormDescription m_restoredFrom;
 };
 
 } // namespace controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formdescription.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ bool isStorable(const QVariant &value)
 const PropertyBag::Entry *PropertyBag::find(const QString &key) const
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [&](const Entry &e) { return e.key == key; });
+                                 [&](const Entry &e) { return !e.key.isEmpty() && e.key == key; });
     return it == m_entries.end() ? nullptr : &*it;
 }
 
@@ -47,7 +48,17 @@ PropertyBag::Entry &PropertyBag::entry(const QString &key)
                                  [&](const Entry &e) { return e.key == key; });
     if (it != m_entries.end())
         return *it;
-    return m_entries.emplace_back(Entry{key, {}, {}});
+    // A new key goes after the last key, before the blank lines and
+    // comments that end the block.
+    auto at = m_entries.end();
+    while (at != m_entries.begin() && std::prev(at)->key.isEmpty())
+        --at;
+    return *m_entries.insert(at, Entry{key, {}, {}, 0});
+}
+
+void PropertyBag::append(Entry entry)
+{
+    m_entries.push_back(std::move(entry));
 }
 
 std::optional<QVariant> PropertyBag::readProperty(const QString &key,
@@ -70,12 +81,12 @@ void PropertyBag::writeProperty(const QString &key, const QVariant &value,
         qFatal("PropertyBag: cannot store a value of type %s under \"%s\"", value.typeName(),
                qPrintable(key));
     if (defaultValue.isValid() && value == defaultValue) {
-        std::erase_if(m_entries, [&](const Entry &e) { return e.key == key; });
+        remove(key);
         return;
     }
     Entry &e = entry(key);
     e.value = value;
-    e.rawText.clear();
+    e.text.clear();
 }
 
 bool PropertyBag::contains(const QString &key) const
@@ -86,8 +97,10 @@ bool PropertyBag::contains(const QString &key) const
 QStringList PropertyBag::keys() const
 {
     QStringList result;
-    for (const Entry &e : m_entries)
-        result << e.key;
+    for (const Entry &e : m_entries) {
+        if (!e.key.isEmpty())
+            result << e.key;
+    }
     return result;
 }
 
@@ -97,17 +110,15 @@ QVariant PropertyBag::value(const QString &key) const
     return e ? e->value : QVariant();
 }
 
-QStringList PropertyBag::unreadableText(const QString &key) const
+void PropertyBag::remove(const QString &key)
 {
-    const Entry *e = find(key);
-    return e ? e->rawText : QStringList();
+    std::erase_if(m_entries, [&](const Entry &e) { return !e.key.isEmpty() && e.key == key; });
 }
 
-void PropertyBag::setUnreadable(const QString &key, const QStringList &lines)
+int PropertyBag::lineOf(const QString &key) const
 {
-    Entry &e = entry(key);
-    e.value = QVariant();
-    e.rawText = lines;
+    const Entry *e = find(key);
+    return e ? e->line : 0;
 }
 
 // ---- Text form --------------------------------------------------------------
@@ -336,7 +347,7 @@ PropertyBag &FormDescription::instance(const QString &name)
                                  [&](const Instance &i) { return i.name == name; });
     if (it != m_instances.end())
         return it->properties;
-    return m_instances.emplace_back(Instance{name, {}}).properties;
+    return m_instances.emplace_back(Instance{name, QString(), !m_instances.empty(), {}}).properties;
 }
 
 const PropertyBag *FormDescription::find(const QString &name) const
@@ -356,28 +367,35 @@ QStringList FormDescription::instanceNames() const
 
 QString FormDescription::toText() const
 {
-    QString out;
-    bool first = true;
+    QString out = m_lead;
+    // A line read last from a text without a line end gets one before
+    // anything follows it.
+    const auto startLine = [&] {
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+            out += m_lineEnd;
+    };
+    const auto endsWithBlankLine = [&] {
+        const qsizetype last = out.lastIndexOf(QLatin1Char('\n'), -2);
+        return out.endsWith(QLatin1Char('\n')) &&
+               QStringView(out).mid(last + 1).trimmed().isEmpty();
+    };
     for (const Instance &instance : m_instances) {
-        if (!first)
-            out += QLatin1Char('\n');
-        first = false;
-        out += QStringLiteral("[%1]\n").arg(instance.name);
-        for (const QString &key : instance.properties.keys()) {
-            const QVariant value = instance.properties.value(key);
-            if (!value.isValid()) {
-                // Unreadable when it was read: written back as it was.
-                for (const QString &line : instance.properties.unreadableText(key))
-                    out += line + QLatin1Char('\n');
-                continue;
-            }
-            if (value.typeId() == QMetaType::QFont) {
-                out += key + QLatin1String(" = {\n");
-                for (const QString &line : fontLines(value.value<QFont>()))
-                    out += QLatin1String(indent) + line + QLatin1Char('\n');
-                out += QLatin1String("}\n");
+        startLine();
+        if (instance.separated && !out.isEmpty() && !endsWithBlankLine())
+            out += m_lineEnd;
+        out += instance.header.isEmpty() ? QStringLiteral("[%1]").arg(instance.name) + m_lineEnd
+                                         : instance.header;
+        for (const PropertyBag::Entry &e : instance.properties.m_entries) {
+            startLine();
+            if (!e.text.isEmpty()) {
+                out += e.text;
+            } else if (e.value.typeId() == QMetaType::QFont) {
+                out += e.key + QLatin1String(" = {") + m_lineEnd;
+                for (const QString &line : fontLines(e.value.value<QFont>()))
+                    out += QLatin1String(indent) + line + m_lineEnd;
+                out += QLatin1String("}") + m_lineEnd;
             } else {
-                out += key + QLatin1String(" = ") + scalarText(value) + QLatin1Char('\n');
+                out += e.key + QLatin1String(" = ") + scalarText(e.value) + m_lineEnd;
             }
         }
     }
@@ -392,24 +410,41 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
         return std::nullopt;
     };
     FormDescription description;
-    PropertyBag *current = nullptr;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // A byte order mark goes back where it was.
+    const QChar byteOrderMark(0xfeff);
+    const qsizetype start = text.startsWith(byteOrderMark) ? 1 : 0;
+    if (start)
+        description.m_lead = byteOrderMark;
+    // Each line with its line end, as read.
+    QStringList lines;
+    for (qsizetype from = start; from < text.size();) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        lines << text.mid(from, next - from);
+        from = next;
     }
+    if (!lines.isEmpty() && lines.first().endsWith(QLatin1String("\r\n")))
+        description.m_lineEnd = QStringLiteral("\r\n");
+
+    PropertyBag *current = nullptr;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const int lineNumber = int(n + 1);
         const QString line = lines[n].trimmed();
-        if (isComment(line))
+        if (isComment(line)) {
+            if (current)
+                current->append({QString(), QVariant(), lines[n], lineNumber});
+            else
+                description.m_lead += lines[n];
             continue;
+        }
         if (isHeader(line)) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
             if (!isValidName(name))
                 return fail(lineNumber, QStringLiteral("\"%1\" is not an instance name").arg(name));
             if (description.find(name))
                 return fail(lineNumber, QStringLiteral("instance \"%1\" appears twice").arg(name));
-            current = &description.instance(name);
+            description.m_instances.push_back(Instance{name, lines[n], false, {}});
+            current = &description.m_instances.back().properties;
             continue;
         }
         const auto assignment = splitAssignment(line);
@@ -422,17 +457,15 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
             return fail(lineNumber, QStringLiteral("key \"%1\" appears twice").arg(key));
 
         if (rest != QLatin1String("{")) {
-            if (const std::optional<QString> value = parseScalar(rest))
-                current->writeProperty(key, *value);
-            else
-                current->setUnreadable(key, {lines[n]});
+            const std::optional<QString> value = parseScalar(rest);
+            current->append({key, value ? QVariant(*value) : QVariant(), lines[n], lineNumber});
             continue;
         }
 
         // A nested block, up to its closing brace. One that never closes
-        // ends before the next [Name] (or the end of the text) and cannot
-        // be read.
-        QStringList raw{lines[n]};
+        // ends before the next [Name] (or the end of the text), without the
+        // blank lines and comments in front of that, and cannot be read.
+        const qsizetype first = n;
         QList<std::pair<QString, QString>> items;
         bool wellFormed = true;
         bool closed = false;
@@ -441,7 +474,6 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
             if (isHeader(inner))
                 break;
             ++n;
-            raw << lines[n];
             if (inner == QLatin1String("}")) {
                 closed = true;
                 break;
@@ -453,12 +485,14 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
             else
                 wellFormed = false;
         }
+        if (!closed) {
+            while (n > first && isComment(lines[n].trimmed()))
+                --n;
+        }
         const std::optional<QFont> font =
             closed && wellFormed ? parseFont(items) : std::optional<QFont>();
-        if (font)
-            current->writeProperty(key, QVariant::fromValue(*font));
-        else
-            current->setUnreadable(key, raw);
+        current->append({key, font ? QVariant::fromValue(*font) : QVariant(),
+                         lines.mid(first, n - first + 1).join(QString()), lineNumber});
     }
     return description;
 }
@@ -483,8 +517,29 @@ std::optional<FormDescription> FormDescription::load(const QString &path, QStrin
             *errorMessage = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
+    const QByteArray bytes = file.readAll();
+    // Qt's decoder drops a byte order mark; it is kept as a character here.
+    const QByteArray byteOrderMark("\xef\xbb\xbf");
+    const bool marked = bytes.startsWith(byteOrderMark);
+    const QString text =
+        marked ? QChar(0xfeff) + QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes) {
+        // A line of bytes that are not UTF-8 (a line end is never part of a
+        // character, so lines can be looked at one by one).
+        int lineNumber = 1;
+        for (const QByteArray &line : (marked ? bytes.mid(3) : bytes).split('\n')) {
+            if (QString::fromUtf8(line).toUtf8() != line)
+                break;
+            ++lineNumber;
+        }
+        if (errorMessage)
+            *errorMessage = QStringLiteral("%1: line %2: not UTF-8 text; the file is left as it is")
+                                .arg(path)
+                                .arg(lineNumber);
+        return std::nullopt;
+    }
     QString why;
-    std::optional<FormDescription> description = fromText(QString::fromUtf8(file.readAll()), &why);
+    std::optional<FormDescription> description = fromText(text, &why);
     if (!description && errorMessage)
         *errorMessage = QStringLiteral("%1: %2").arg(path, why);
     return description;

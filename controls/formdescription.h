@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "controls/propertystore.h"
 
@@ -13,7 +14,10 @@ namespace controls
 
 // The stored properties of one instance, in the order they were written.
 // Values are text, numbers, truth values or fonts; a value read from a file
-// comes back as text (or a font), and the control converts it.
+// comes back as text (or a font), and the control converts it. What was read
+// from a file (comments, blank lines, keys nobody asks for, a value exactly
+// as it was written) is written back as it was until its key is written
+// anew.
 class PropertyBag final : public PropertyStore
 {
 public:
@@ -26,24 +30,27 @@ public:
     QStringList keys() const;
     // The stored value; invalid when the key is absent or unreadable.
     QVariant value(const QString &key) const;
-
-    // A key whose value is in the file but cannot be read; its text is kept
-    // as it was, so that writing the description again does not lose it.
-    void setUnreadable(const QString &key, const QStringList &lines);
-    // Those lines; empty for a readable or absent key.
-    QStringList unreadableText(const QString &key) const;
+    // Forgets the key and its value.
+    void remove(const QString &key);
+    // The line of the text the key was read from, counting from 1; 0 when it
+    // was not read from a text.
+    int lineOf(const QString &key) const;
 
     bool operator==(const PropertyBag &other) const { return m_entries == other.m_entries; }
 
 private:
+    friend class FormDescription;
     struct Entry {
-        QString key;
-        QVariant value;      // invalid when unreadable
-        QStringList rawText; // an unreadable value's lines, as read
+        QString key;    // empty for a line without a key: blank or a comment
+        QVariant value; // invalid when unreadable
+        QString text;   // the lines as read, line ends included; empty once written anew
+        int line = 0;
         bool operator==(const Entry &other) const = default;
     };
     const Entry *find(const QString &key) const;
     Entry &entry(const QString &key);
+    // A key or a line as read from a text.
+    void append(Entry entry);
 
     std::vector<Entry> m_entries;
 };
@@ -67,6 +74,11 @@ private:
 // truth values are True and False; a font is a nested block. Lines starting
 // with # or ; are comments. Names and keys are letters, digits and _, not
 // starting with a digit.
+//
+// A description read from a text and written again gives the same text:
+// its line ends (\n or \r\n), blank lines, comments, unknown keys and
+// unreadable values are kept as they were; what is added or written anew
+// takes the line end of the text's first line.
 class FormDescription
 {
 public:
@@ -84,6 +96,8 @@ public:
     static std::optional<FormDescription> fromText(const QString &text, QString *errorMessage);
 
     bool save(const QString &path, QString *errorMessage) const;
+    // Refuses a file that is not UTF-8 text, naming the first line that is
+    // not, so that nothing in it is ever rewritten as something else.
     static std::optional<FormDescription> load(const QString &path, QString *errorMessage);
 
     static bool isValidName(const QString &name);
@@ -93,9 +107,13 @@ public:
 private:
     struct Instance {
         QString name;
+        QString header;         // the [Name] line as read; empty for a new block
+        bool separated = false; // a new block after another: a blank line goes before it
         PropertyBag properties;
         bool operator==(const Instance &other) const = default;
     };
+    QString m_lead; // comments and blank lines before the first block
+    QString m_lineEnd = QStringLiteral("\n");
     std::vector<Instance> m_instances;
 };
 

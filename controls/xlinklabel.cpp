@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "xlinklabel.h"
 
 #include "controls/controlsite.h"
@@ -205,6 +206,38 @@ void XLinkLabel::WriteProperties(PropertyStore &store) const
     store.writeProperty(QStringLiteral("Caption"), Caption(), QString::fromLatin1(defaultCaption));
     store.writeProperty(QStringLiteral("NormUnderline"), NormUnderline(), false);
     store.writeProperty(QStringLiteral("HoverUnderline"), HoverUnderline(), true);
+}
+
+std::optional<QString> XLinkLabel::storedValueProblem(const QString &key,
+                                                      const std::optional<QVariant> &stored)
+{
+    struct Kind {
+        const char *keys[3];
+        bool (*fits)(const QVariant &);
+        const char *what;
+    };
+    static const Kind kinds[] = {
+        {{"Font"},
+         [](const QVariant &v) { return fontFromProperty(v).has_value(); },
+         "a font block with a family and a size"},
+        {{"BackColor", "NormTextColor", "HoverTextColor"},
+         [](const QVariant &v) { return colorFromProperty(v).has_value(); },
+         "a colour, a whole number from -2147483648 to 4294967295"},
+        {{"URL", "Caption"},
+         [](const QVariant &v) { return textFromProperty(v).has_value(); },
+         "text"},
+        {{"Enabled", "NormUnderline", "HoverUnderline"},
+         [](const QVariant &v) { return truthFromProperty(v).has_value(); },
+         "a truth value, True or False"},
+    };
+    for (const Kind &kind : kinds) {
+        for (const char *k : kind.keys) {
+            if (k && key == QLatin1String(k))
+                return stored && kind.fits(*stored) ? std::nullopt
+                                                    : std::optional<QString>(kind.what);
+        }
+    }
+    return std::nullopt;
 }
 
 void XLinkLabel::Resize()

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "controls/olecolor.h"
 
 #include <QFont>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
 
 namespace controls
 {
@@ -59,6 +63,13 @@ public:
     void ReadProperties(const PropertyStore &store);
     // The host saves: every property that differs from its default.
     void WriteProperties(PropertyStore &store) const;
+    // What a stored value of key would have to be, when ReadProperties
+    // cannot take it (stored is std::nullopt for a value the store could
+    // not read); std::nullopt when it can, or when key is not a stored
+    // property. ReadProperties itself skips such a value without a word;
+    // this lets a host tell its user.
+    static std::optional<QString> storedValueProblem(const QString &key,
+                                                     const std::optional<QVariant> &stored);
     // The size has changed: cache it in twips.
     void Resize();
     // The pointer moved, to (x, y) in twips from the top-left corner;

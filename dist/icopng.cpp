@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture of one size from an icon file as PNG:
 //   icopng IN.ico SIZE OUT.png
 #include <QCoreApplication>

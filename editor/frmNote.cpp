@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmNote.h"
 
 #include "platform/application.h"
@@ -10,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/printers.h"
+#include "platform/twips.h"
 
 using namespace platform;
 using editor::GlyphForCharacter;
@@ -121,6 +123,7 @@ void frmNote::buildDesign()
 
     CoolBarFrame = new Frame(this, QStringLiteral("CoolBarFrame"), vbMenuBar);
     place(CoolBarFrame, FrameLeft, FrameTop, FrameWidth, FrameHeight);
+    CoolBarFrame->setAccessibleName(QStringLiteral("Toolbar"));
 
     CommandButton **buttons[5] = {&cmdNew, &cmdPrint, &cmdHelp, &cmdAbout, &cmdExit};
     for (int i = 0; i < 5; ++i) {
@@ -156,6 +159,14 @@ void frmNote::buildDesign()
     place(RchTxt, DocLeft, DocTop, DocWidth, DocHeight);
     RchTxt->setAccessibleName(QStringLiteral("Glyph document"));
     RchTxt->raise(); // covers the toolbar holders
+    // Each glyph reads as its hieroglyph and its name.
+    RchTxt->DescribePicture = [this](const QImage &picture) { return GlyphOfPicture(picture); };
+
+    mnuCopy = new PopupMenu(this, QStringLiteral("mnuCopy"));
+    mnuCopyText = new MenuItem(mnuCopy, QStringLiteral("mnuCopyText"),
+                               QStringLiteral("Copy as Hieroglyph Text"));
+    mnuCopyPicture =
+        new MenuItem(mnuCopy, QStringLiteral("mnuCopyPicture"), QStringLiteral("Copy as Picture"));
 
     CommonDialog1 = std::make_unique<CommonDialog>();
 
@@ -175,6 +186,9 @@ void frmNote::buildDesign()
     RchTxt->Click = [this] { RchTxt_Click(); };
     RchTxt->KeyDown = [this](int &k, int s) { RchTxt_KeyDown(k, s); };
     RchTxt->KeyPress = [this](int &k) { RchTxt_KeyPress(k); };
+    RchTxt->MouseUp = [this](int b, int s, float x, float y) { RchTxt_MouseUp(b, s, x, y); };
+    mnuCopyText->Click = [this] { mnuCopyText_Click(); };
+    mnuCopyPicture->Click = [this] { mnuCopyPicture_Click(); };
     cmdNew->Click = [this] { cmdNew_Click(); };
     cmdPrint->Click = [this] { cmdPrint_Click(); };
     cmdHelp->Click = [this] { cmdHelp_Click(); };
@@ -233,8 +247,13 @@ void frmNote::MirrorEntrySelection()
 
 void frmNote::txtEntry_KeyDown(int &KeyCode, int Shift)
 {
-    Q_UNUSED(Shift);
     m_keyDownCode = KeyCode;
+    if (KeyCode == VK_APPS || (KeyCode == VK_F10 && (Shift & ShiftMask))) {
+        // The context menu keys open the glyph document's menu at its caret.
+        KeyCode = 0;
+        ShowCopyMenu(RchTxt->characterRect(RchTxt->SelStart()).bottomLeft());
+        return;
+    }
     switch (KeyCode) {
     case VK_BACK:
     case VK_LEFT:
@@ -325,6 +344,55 @@ void frmNote::RchTxt_KeyPress(int &KeyAscii)
     Q_UNUSED(KeyAscii);
 }
 
+// ---- Copying the note out ------------------------------------------------
+// What a copy puts on the clipboard stays there until the next character
+// typed, whose glyph takes its place; the menu changes neither box.
+
+void frmNote::RchTxt_MouseUp(int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Shift);
+    if (Button == vbRightButton)
+        ShowCopyMenu(QPoint(pixelsX(X), pixelsY(Y)));
+}
+
+void frmNote::ShowCopyMenu(QPoint at)
+{
+    const bool empty = RchTxt->count() == 0;
+    mnuCopyText->setEnabled(!empty);
+    mnuCopyPicture->setEnabled(!empty);
+    // The keyboard stays with the entry box once the menu has gone.
+    txtEntry->setFocus();
+    mnuCopy->PopupAt(RchTxt, at);
+}
+
+void frmNote::mnuCopyText_Click()
+{
+    // The entry box's selection, or else the whole note.
+    const int length = txtEntry->SelLength();
+    const int from = length ? txtEntry->SelStart() : 0;
+    const int to = length ? from + length : RchTxt->count();
+    Clipboard::SetText(RchTxt->textOf(from, to));
+    txtEntry->setFocus();
+}
+
+void frmNote::mnuCopyPicture_Click()
+{
+    Clipboard::SetData(RchTxt->toImage());
+    txtEntry->setFocus();
+}
+
+RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int h = 0; h < editor::GlyphHolderCount; ++h) {
+        const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
+        if (glyph.cacheKey() == picture.cacheKey() ||
+            glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
+            return {editor::glyphText(h), editor::glyphName(h)};
+    }
+    return {QString(QChar(0xFFFC)), QString()};
+}
+
 // ---- Document commands ----------------------------------------------------
 
 void frmNote::cmdNew_Click()
@@ -391,7 +459,9 @@ void frmNote::cmdExit_Click()
 {
     setMousePointer(MousePointer::Default);
     Unload();
-    Forms::Get("frmSplash").ShowModal(nullptr);
+    // The start screen's modal show begins once this window is destroyed:
+    // nothing of the editor lives on while the user is at the start screen.
+    Forms::AfterUnload([] { Forms::Get("frmSplash").ShowModal(nullptr); });
 }
 
 // ---- Toolbar hover highlighting -------------------------------------------

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "editor/glyphs.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/popupmenu.h"
 #include "platform/richtextbox.h"
 #include "platform/textbox.h"
 
@@ -29,6 +31,9 @@ public:
     platform::CommandButton *cmdNew, *cmdPrint, *cmdHelp, *cmdAbout, *cmdExit;
     platform::TextBox *txtEntry;
     platform::RichTextBox *RchTxt;
+    // The glyph document's context menu.
+    platform::PopupMenu *mnuCopy;
+    platform::MenuItem *mnuCopyText, *mnuCopyPicture;
     std::array<platform::ImageBox *, 26> imgT{}; // imgTA .. imgTZ
     // The toolbar's picture holders.
     platform::ImageBox *imgNewColor, *imgNewBW, *imgPrintColor, *imgPrintBW, *imgHelpColor,
@@ -66,6 +71,9 @@ private:
     void RchTxt_Click();
     void RchTxt_KeyDown(int &KeyCode, int Shift);
     void RchTxt_KeyPress(int &KeyAscii);
+    void RchTxt_MouseUp(int Button, int Shift, float X, float Y);
+    void mnuCopyText_Click();
+    void mnuCopyPicture_Click();
     void cmdNew_Click();
     void cmdPrint_Click();
     void cmdHelp_Click();
@@ -76,6 +84,8 @@ private:
     void cmdExit_Click();
 
     void SyncGlyphCaret();
+    void ShowCopyMenu(QPoint at);
+    platform::RichTextBox::PictureText GlyphOfPicture(const QImage &picture) const;
     void MirrorEntrySelection();
     // Pastes the glyph that is on the clipboard at the entry box's caret;
     // false, with the document as it was, if it did not arrive there.

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "glyphs.h"
+
+#include "glyphtable.h"
+
+#include <iterator>
 
 namespace editor
 {
@@ -23,26 +28,40 @@ int GlyphForCharacter(int keyAscii)
     }
 }
 
+namespace
+{
+bool isHolder(int holder)
+{
+    return holder >= 0 && holder < GlyphHolderCount;
+}
+static_assert(std::size(glyphSigns) == std::size_t(GlyphHolderCount), "one sign per glyph holder");
+
+// A letter's palette tool tip is its glyph's name.
+constexpr const char *tip(char letter)
+{
+    return glyphSigns[HolderA + (letter - 'A')].name;
+}
+} // namespace
+
 QString glyphHolderName(int holder)
 {
-    if (holder >= HolderA && holder < HolderA + 26) {
-        const QChar letter(char16_t('A' + holder - HolderA));
-        // Two holders of the window carry a capital prefix.
-        const bool capital = letter == QLatin1Char('B') || letter == QLatin1Char('X');
-        return QString(capital ? "Img" : "img") + letter;
-    }
-    if (holder >= Holder0 && holder < Holder0 + 10)
-        return QStringLiteral("img") + QChar(char16_t('0' + holder - Holder0));
-    switch (holder) {
-    case HolderComma:
-        return QStringLiteral("imgComma");
-    case HolderPeriod:
-        return QStringLiteral("imgPeriod");
-    case HolderSpace:
-        return QStringLiteral("Image1(0)");
-    default:
-        return QString();
-    }
+    return isHolder(holder) ? QString::fromLatin1(glyphSigns[holder].holder) : QString();
+}
+
+char32_t glyphCodePoint(int holder)
+{
+    return isHolder(holder) ? glyphSigns[holder].codePoint : 0;
+}
+
+QString glyphText(int holder)
+{
+    const char32_t c = glyphCodePoint(holder);
+    return c ? QString::fromUcs4(&c, 1) : QString();
+}
+
+QString glyphName(int holder)
+{
+    return isHolder(holder) ? QString::fromLatin1(glyphSigns[holder].name) : QString();
 }
 
 QString glyphResource(int holder)
@@ -53,33 +72,36 @@ QString glyphResource(int holder)
     return QStringLiteral(":/glyphs/") + file + QStringLiteral(".bmp");
 }
 
+// One letter a row.
+// clang-format off
 const PaletteEntry palette[26] = {
-    {'A', 1335, 345, "A - Vulture"},
-    {'B', 4410, 210, "B - a leg and foot"},
-    {'C', 5100, 180, "C - a tethering rope"},
-    {'D', 5775, 120, "D - a hand"},
-    {'E', 900, 615, "E - a shorthand version of two reed leaves"},
-    {'F', 6405, 195, "F - a viper"},
-    {'G', 285, 180, "G - a vase or stand for a jar"},
-    {'H', 540, 1035, "H - a courtyard"},
-    {'I', 1725, 150, "I - one reed leaf"},
-    {'J', 6780, 105, "J - a snake"},
-    {'K', 7305, 150, "K - a basket"},
-    {'L', 8040, 135, "L - a recumbant lion"},
-    {'M', 3765, 150, "M - an owl"},
-    {'N', 2655, 180, "N - water"},
-    {'O', 8265, 540, "O - an arm and hand"},
-    {'P', 15, 690, "P - A door"},
-    {'Q', 2130, 150, "Q - a hill"},
-    {'R', 3180, 165, "R - a mouth"},
-    {'S', 840, 120, "S - a folded piece of cloth"},
-    {'T', 1770, 795, "T - a loaf of bread or cake"},
-    {'U', 7365, 1095, "U - a quail chick"},
-    {'V', 7080, 645, "V or W - a cord or symbol for 100"},
-    {'W', 7770, 585, "V or W- a cord or symbol for 100"},
-    {'X', 6585, 960, "X  - a bone"},
-    {'Y', 1320, 1095, "Y - 2 reed leaves"},
-    {'Z', 8130, 1065, "Z - bolt of a door"},
+    {'A', 1335, 345, tip('A')},
+    {'B', 4410, 210, tip('B')},
+    {'C', 5100, 180, tip('C')},
+    {'D', 5775, 120, tip('D')},
+    {'E', 900, 615, tip('E')},
+    {'F', 6405, 195, tip('F')},
+    {'G', 285, 180, tip('G')},
+    {'H', 540, 1035, tip('H')},
+    {'I', 1725, 150, tip('I')},
+    {'J', 6780, 105, tip('J')},
+    {'K', 7305, 150, tip('K')},
+    {'L', 8040, 135, tip('L')},
+    {'M', 3765, 150, tip('M')},
+    {'N', 2655, 180, tip('N')},
+    {'O', 8265, 540, tip('O')},
+    {'P', 15, 690, tip('P')},
+    {'Q', 2130, 150, tip('Q')},
+    {'R', 3180, 165, tip('R')},
+    {'S', 840, 120, tip('S')},
+    {'T', 1770, 795, tip('T')},
+    {'U', 7365, 1095, tip('U')},
+    {'V', 7080, 645, tip('V')},
+    {'W', 7770, 585, tip('W')},
+    {'X', 6585, 960, tip('X')},
+    {'Y', 1320, 1095, tip('Y')},
+    {'Z', 8130, 1065, tip('Z')},
 };
+// clang-format on
 
 } // namespace editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
 
@@ -25,6 +26,11 @@ int GlyphForCharacter(int keyAscii);
 QString glyphHolderName(int holder);
 // The holder's picture in the resources (":/glyphs/imgA.bmp").
 QString glyphResource(int holder);
+// The Unicode character of the holder's sign (U+13000 block; the space
+// U+0020), and the glyph's name ("A - Vulture").
+char32_t glyphCodePoint(int holder);
+QString glyphText(int holder);
+QString glyphName(int holder);
 
 // The glyph palette: one image per letter with a tool tip naming its glyph,
 // placed in the toolbar frame (twips).

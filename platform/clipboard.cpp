@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clipboard.h"
 
 #include <QClipboard>
@@ -27,6 +28,11 @@ private:
 void SetData(const QImage &picture)
 {
     QGuiApplication::clipboard()->setMimeData(new PictureData(picture));
+}
+
+void SetText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void Clear()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QImage>
 
@@ -15,6 +16,8 @@ namespace Clipboard
 
 // Replaces the clipboard's content with the picture.
 void SetData(const QImage &picture);
+// Replaces the clipboard's content with the text.
+void SetText(const QString &text);
 // Empties the clipboard.
 void Clear();
 // The picture this program put on the clipboard, if the clipboard still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -22,9 +23,12 @@ public:
 
     // Hands HelpFile (a Windows-style path, made native here) and
     // HelpCommand to the help viewer and returns without waiting for it.
-    // HELP_FINDER and HELP_CONTENTS open the Help Topics view; any other
-    // command does nothing. Nothing is shown to the user when the file is
-    // missing or no viewer can be started: the outcome says what happened.
+    // HELP_FINDER and HELP_CONTENTS open the Help Topics view, in the one
+    // viewer window while it is open; any other command does nothing. When
+    // the viewer cannot show the file (no viewer, the file missing or
+    // unreadable, no database driver), a message box titled like the viewer
+    // says what is missing and how to get it, and the call returns once the
+    // user has closed it. The outcome says what happened.
     HelpOutcome ShowHelp();
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 
 #include "colors.h"
@@ -107,23 +108,12 @@ void ImageBox::setPicture(const Picture &picture)
     update();
 }
 
-void ImageBox::setBorder(bool on)
-{
-    m_border = on;
-    update();
-}
-
 void ImageBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull() && !m_border)
+    if (m_picture.isNull())
         return;
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture.pixmap());
-    if (m_border) {
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    p.drawPixmap(0, 0, m_picture.pixmap());
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent *event)
@@ -156,6 +146,13 @@ QSize CommandButton::sizeHint() const
     return QPushButton::sizeHint();
 }
 
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (hasFocus())
+        option->state |= QStyle::State_KeyboardFocusChange;
+}
+
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!m_graphical) {
@@ -173,7 +170,11 @@ void CommandButton::paintEvent(QPaintEvent *event)
     const QFontMetrics fm(font());
     const int textHeight = fm.height();
     if (!m_picture.isNull()) {
-        const QPixmap &pm = m_picture.pixmap();
+        // A disabled button draws its picture greyed, as the style draws any
+        // disabled picture; the picture object itself stays as it is.
+        const QPixmap pm = isEnabled() ? m_picture.pixmap()
+                                       : style()->generatedIconPixmap(QIcon::Disabled,
+                                                                      m_picture.pixmap(), &option);
         const QSize size = pm.deviceIndependentSize().toSize();
         const int top = r.top() + qMax(0, (r.height() - size.height() - textHeight) / 2);
         const int left = r.left() + (r.width() - size.width()) / 2;
@@ -200,6 +201,13 @@ void CommandButton::mouseMoveEvent(QMouseEvent *event)
     // The move was this control's: its container must not see it as a move
     // over its own background.
     event->accept();
+}
+
+Border::Border(QWidget *parent, const QString &name) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
 }
 
 Frame::Frame(QWidget *parent, const QString &name, std::uint32_t backColor) : QFrame(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "picture.h"
 
@@ -65,8 +66,6 @@ public:
     ImageBox(QWidget *parent, const QString &name);
     const Picture &picture() const { return m_picture; }
     void setPicture(const Picture &picture);
-    // A fixed single border: a one-pixel line in the text colour around it.
-    void setBorder(bool on);
     MouseMoveHandler MouseMove;
 
 protected:
@@ -75,7 +74,6 @@ protected:
 
 private:
     Picture m_picture;
-    bool m_border = false;
 };
 
 // A command button; in the graphical style its picture stands above its
@@ -94,12 +92,24 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The focused button shows its focus mark however the focus came to it,
+    // from the window's first display on, so that the user sees where Enter
+    // and the space bar go.
+    void initStyleOption(QStyleOptionButton *option) const override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     Picture m_picture;
     bool m_graphical;
+};
+
+// A bare border: a one-pixel line in the text colour around its place,
+// drawn around other controls.
+class Border : public QFrame
+{
+public:
+    Border(QWidget *parent, const QString &name);
 };
 
 // A frame: a container with its own background and no caption.
@@ -149,5 +159,6 @@ private:
 
 // Mouse button and shift state of a mouse event in the handlers' form.
 int mouseButtonState(Qt::MouseButtons buttons);
+enum MouseButtonBits : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
 } // namespace platform

@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms.h"
 
+#include "accessibleroles.h"
 #include "application.h"
 #include "colors.h"
 #include "controls.h"
 #include "keys.h"
 #include "twips.h"
+#include "windowframe.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
@@ -42,8 +45,9 @@ void endProgram()
 } // namespace
 
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
-    : QWidget(nullptr), m_name(name)
+    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog)
 {
+    installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -53,7 +57,8 @@ Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, Bo
     setWindowFlags(flags);
     setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setIcon(LoadPicture(QString::fromLatin1(ProgramIconResource)));
+    // Every window shows the program's icon in its title bar.
+    setWindowIcon(ProgramWindowIcon(LoadPicture(QString::fromLatin1(ProgramIconResource))));
 }
 
 Form::~Form()
@@ -61,35 +66,50 @@ Form::~Form()
     Forms::remove(this);
 }
 
+QMargins Form::frame() const
+{
+    if (!m_frameAsked) {
+        m_frameAsked = true;
+        m_frame = requestFrameExtents(const_cast<Form *>(this));
+    }
+    return m_frame;
+}
+
+// The client area's place is what the toolkit moves; the outer rectangle
+// is the client area with the window manager's frame around it.
 float Form::Top() const
 {
-    return twipsY(frameGeometry().top());
+    return twipsY(geometry().top() - frame().top());
 }
 float Form::Left() const
 {
-    return twipsX(frameGeometry().left());
+    return twipsX(geometry().left() - frame().left());
 }
 float Form::Width() const
 {
-    return twipsX(frameGeometry().width());
+    const QMargins f = frame();
+    return twipsX(width() + f.left() + f.right());
 }
 float Form::Height() const
 {
-    return twipsY(frameGeometry().height());
+    const QMargins f = frame();
+    return twipsY(height() + f.top() + f.bottom());
 }
 
 void Form::setTop(float twips)
 {
-    move(frameGeometry().left(), pixelsY(twips));
+    setGeometry(QRect(QPoint(geometry().left(), pixelsY(twips) + frame().top()), size()));
 }
 void Form::setLeft(float twips)
 {
-    move(pixelsX(twips), frameGeometry().top());
+    setGeometry(QRect(QPoint(pixelsX(twips) + frame().left(), geometry().top()), size()));
 }
 
 void Form::Show()
 {
+    declareDecorations(this, {.inTaskbar = m_inTaskbar});
     show();
+    keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
 }
@@ -148,11 +168,6 @@ void Form::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
     setAccessibleName(caption);
-}
-
-void Form::setIcon(const Picture &icon)
-{
-    setWindowIcon(QIcon(icon.pixmap()));
 }
 
 void Form::setBackColor(std::uint32_t color)
@@ -311,6 +326,17 @@ Form &Forms::load(Form *created)
 int Forms::count()
 {
     return int(loadedForms().size());
+}
+
+void Forms::AfterUnload(std::function<void()> next)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [next = std::move(next)] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            next();
+        },
+        Qt::QueuedConnection);
 }
 
 void Forms::End()

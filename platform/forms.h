@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "picture.h"
-
 #include <QHash>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -33,7 +33,9 @@ public:
 
     const char *formName() const { return m_name; }
 
-    // The outer rectangle in twips (title bar and borders included).
+    // The outer rectangle in twips (title bar and borders included). The
+    // window manager's frame is asked for before the window is first shown,
+    // so these hold while the window is placed in its Load handler.
     float Top() const;
     float Left() const;
     float Width() const;
@@ -57,9 +59,6 @@ public:
 
     // The title bar's text, which is also the window's accessible name.
     void setCaption(const QString &caption);
-    // The picture in the title bar and the task bar; the program's icon
-    // unless the window sets another.
-    void setIcon(const Picture &icon);
     // The window's background and text colours, &H00BBGGRR& or a system
     // colour.
     void setBackColor(std::uint32_t color);
@@ -130,7 +129,13 @@ private:
     // Hides the widget; the caller raises hiddenOrUnloaded itself.
     void hideQuietly();
 
+    // The window manager's frame around the client area, asked for once.
+    QMargins frame() const;
+
     const char *m_name;
+    bool m_inTaskbar;
+    mutable bool m_frameAsked = false;
+    mutable QMargins m_frame;
     MousePointer m_pointer = MousePointer::Default;
     bool m_keyPreview = false;
     bool m_unloading = false;
@@ -175,6 +180,11 @@ public:
     template <class T> static void Unload() { Unload(T::formName); }
     static void Unload(const char *name);
     static int count();
+    // Runs next from the event loop, once the handler that calls this has
+    // returned and every window unloaded so far is destroyed with all it
+    // holds. A modal show started inside a handler would keep the windows
+    // that the handler unloaded alive until that show ends.
+    static void AfterUnload(std::function<void()> next);
     // Ends the program at once: every window is unloaded and every event
     // loop left.
     static void End();

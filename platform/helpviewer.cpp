@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "helpviewer.h"
+
+#include "application.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,8 +15,10 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
@@ -25,27 +30,57 @@ namespace platform
 namespace
 {
 
-// The program icon as the artwork provides it; the viewer takes the bytes of
-// an image file.
-const char *const programIconResource = ":/app/scribalon.ico";
-
-qint64 startDetached(const QString &program, const QStringList &arguments)
+// The viewer that this program started and may still command.
+QPointer<QProcess> &runningViewer()
 {
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, arguments, QString(), &pid))
+    static QPointer<QProcess> viewer;
+    return viewer;
+}
+
+bool isRunning(const QProcess *viewer)
+{
+    return viewer && viewer->state() == QProcess::Running;
+}
+
+// Starts the viewer with its standard input kept for remote control. The
+// process object is never destroyed while the viewer runs, because
+// destroying it would end the viewer: like any help viewer, it stays open
+// after the program ends (its remote control then reads the end of input
+// and carries on). Once the viewer ends, the object goes.
+qint64 startRemoteControlled(const QString &program, const QStringList &arguments)
+{
+    auto *viewer = new QProcess;
+    viewer->setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer->start(program, arguments);
+    if (!viewer->waitForStarted()) {
+        delete viewer;
         return 0;
-    return pid;
+    }
+    QObject::connect(viewer, &QProcess::finished, viewer, &QObject::deleteLater);
+    runningViewer() = viewer;
+    return viewer->processId();
 }
 
 ProcessStarter &currentStarter()
 {
-    static ProcessStarter starter = startDetached;
+    static ProcessStarter starter = startRemoteControlled;
     return starter;
+}
+
+// Hands the running viewer the commands that show its contents; false when
+// there is no running viewer to take them.
+bool raiseRunningViewer()
+{
+    QProcess *viewer = runningViewer();
+    if (!isRunning(viewer))
+        return false;
+    viewer->write(helpTopicsCommands());
+    return viewer->waitForBytesWritten(5000) && isRunning(viewer);
 }
 
 QByteArray programIconData()
 {
-    QFile file(QString::fromLatin1(programIconResource));
+    QFile file(QString::fromLatin1(ProgramIconResource)); // the viewer takes an image file's bytes
     if (file.open(QIODevice::ReadOnly))
         return file.readAll();
     // Before the artwork is there, the window icon of the program, if any.
@@ -122,16 +157,84 @@ QString helpViewerProgram()
 
 QStringList helpTopicsArguments(const QString &collectionFile)
 {
-    return {QStringLiteral("-collectionFile"), collectionFile,
-            QStringLiteral("-show"),           QStringLiteral("contents"),
-            QStringLiteral("-activate"),       QStringLiteral("contents")};
+    return {QStringLiteral("-collectionFile"),
+            collectionFile,
+            QStringLiteral("-enableRemoteControl"),
+            QStringLiteral("-show"),
+            QStringLiteral("contents"),
+            QStringLiteral("-activate"),
+            QStringLiteral("contents")};
+}
+
+QByteArray helpTopicsCommands()
+{
+    // Each command also raises and activates the viewer's window.
+    return QByteArrayLiteral("show contents\nactivate contents\n");
 }
 
 ProcessStarter setHelpViewerStarter(ProcessStarter starter)
 {
     ProcessStarter previous = currentStarter();
-    currentStarter() = starter ? std::move(starter) : ProcessStarter(startDetached);
+    currentStarter() = starter ? std::move(starter) : ProcessStarter(startRemoteControlled);
     return previous;
+}
+
+qint64 runningHelpViewer()
+{
+    QProcess *viewer = runningViewer();
+    return isRunning(viewer) ? viewer->processId() : 0;
+}
+
+QString helpViewerTitle()
+{
+    return QStringLiteral("Scribalon Help");
+}
+
+QString helpViewerMessage(HelpOutcome outcome, const QString &helpFile, const QString &detail)
+{
+    const QString path = QDir::toNativeSeparators(helpFile);
+    switch (outcome) {
+    case HelpOutcome::NoHelpFile:
+        return QStringLiteral("The help file %1 is missing.\n\n"
+                              "It belongs in the folder of the Scribalon program. "
+                              "Installing Scribalon again puts it back.")
+            .arg(path);
+    case HelpOutcome::UnreadableHelpFile:
+        return QStringLiteral("The help file %1 cannot be read: it is not a help file, "
+                              "or it is damaged or locked.\n\n"
+                              "Installing Scribalon again replaces it.")
+            .arg(path);
+    case HelpOutcome::NoDatabaseDriver:
+        return QStringLiteral("The help cannot be shown: the SQLite database driver of Qt, "
+                              "which the help viewer reads help files with, is not "
+                              "installed.\n\n"
+                              "On Debian, install the package libqt6sql6-sqlite "
+                              "(sudo apt-get install libqt6sql6-sqlite).");
+    case HelpOutcome::NoViewer: {
+        const QString viewer = QDir::toNativeSeparators(helpViewerProgram());
+        if (QFileInfo(viewer).isExecutable())
+            return QStringLiteral("The help cannot be shown: the help viewer, Qt Assistant "
+                                  "(%1), could not be started.\n\n"
+                                  "On Debian, install the package assistant-qt6 again "
+                                  "(sudo apt-get install --reinstall assistant-qt6).")
+                .arg(viewer);
+        return QStringLiteral("The help cannot be shown: the help viewer, Qt Assistant, "
+                              "is not installed (it was looked for as %1).\n\n"
+                              "On Debian, install the package assistant-qt6 "
+                              "(sudo apt-get install assistant-qt6).")
+            .arg(viewer);
+    }
+    case HelpOutcome::NoCollection:
+        return QStringLiteral("The help viewer's list of help files, %1, could not be "
+                              "written: %2.\n\n"
+                              "Check that your cache folder can be written to.")
+            .arg(QDir::toNativeSeparators(helpCollectionPath()), detail);
+    case HelpOutcome::Opened:
+    case HelpOutcome::Raised:
+    case HelpOutcome::UnknownCommand:
+        break;
+    }
+    return {};
 }
 
 QString writeHelpCollection(const QString &helpFile, const QString &collectionFile)
@@ -200,13 +303,26 @@ QString writeHelpCollection(const QString &helpFile, const QString &collectionFi
     return {};
 }
 
-HelpOutcome openHelpTopics(const QString &helpFile)
+HelpOutcome openHelpTopics(const QString &helpFile, QString *detail)
 {
-    if (QHelpEngineCore::namespaceName(helpFile).isEmpty())
+    const QFileInfo file(helpFile);
+    if (!file.exists())
         return HelpOutcome::NoHelpFile;
+    // The help engine reads its files through this driver; without it every
+    // help file would look unreadable.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return HelpOutcome::NoDatabaseDriver;
+    if (!file.isFile() || !file.isReadable() || QHelpEngineCore::namespaceName(helpFile).isEmpty())
+        return HelpOutcome::UnreadableHelpFile;
+    if (raiseRunningViewer())
+        return HelpOutcome::Raised;
     const QString collection = helpCollectionPath();
-    if (!writeHelpCollection(helpFile, collection).isEmpty())
+    const QString failure = writeHelpCollection(helpFile, collection);
+    if (!failure.isEmpty()) {
+        if (detail)
+            *detail = failure;
         return HelpOutcome::NoCollection;
+    }
     if (currentStarter()(helpViewerProgram(), helpTopicsArguments(collection)) == 0)
         return HelpOutcome::NoViewer;
     return HelpOutcome::Opened;

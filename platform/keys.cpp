@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "keys.h"
 
 #include <QKeyEvent>
@@ -65,7 +66,7 @@ int virtualKeyCode(const QKeyEvent *event)
     case Qt::Key_Meta:
         return 91;
     case Qt::Key_Menu:
-        return 93;
+        return VK_APPS;
     // Punctuation keys of a US keyboard.
     case Qt::Key_Semicolon:
     case Qt::Key_Colon:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <Qt>
 
@@ -31,7 +32,9 @@ enum VirtualKey : int {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_APPS = 93, // the context menu key
     VK_F1 = 112,
+    VK_F10 = 121,
 };
 
 // Shift state bits of a key event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A registry held in memory: keys below the predefined roots with their
 // values, byte for byte. It is filled when it is made and read through the
@@ -20,6 +21,9 @@ namespace platform
 class MemoryHive final : public Registry
 {
 public:
+    // paths: how the paths in its values are written (see Registry).
+    explicit MemoryHive(PathForm paths = PathForm::Windows) : m_paths(paths) {}
+
     // Adds the key at path below root, and every key above it, without values.
     void addKey(RegKey root, std::string_view path);
     // Adds (or replaces) a value, adding its key as addKey does.
@@ -34,6 +38,7 @@ public:
     RegStatus queryValue(RegKey key, const std::string &valueName, std::uint32_t *type,
                          std::uint8_t *data, std::uint32_t *dataSize) override;
     RegStatus closeKey(RegKey key) override;
+    PathForm pathForm() const override { return m_paths; }
 
 private:
     struct Value {
@@ -50,6 +55,7 @@ private:
     std::map<Place, Values> m_keys;
     std::map<RegKey, Place> m_open;
     RegKey m_nextHandle = 1;
+    PathForm m_paths;
 };
 
 } // namespace platform

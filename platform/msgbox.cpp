@@ -1,16 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "msgbox.h"
 
 #include "application.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform
 {
 
+namespace
+{
+
+// Shows the box and waits for it; then the window it was shown over is
+// active again, also where no window manager hands the focus back.
+int execOver(QMessageBox &box, QWidget *owner)
+{
+    const QPointer<QWidget> alive(owner);
+    const int result = box.exec();
+    if (alive && alive->isVisible())
+        alive->activateWindow();
+    return result;
+}
+
+} // namespace
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget *const owner = QApplication::activeWindow();
+    QMessageBox box(owner);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(prompt);
@@ -33,7 +52,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         break;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    execOver(box, owner);
     return vbOK;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry as the three Windows calls RegOpenKeyExA, RegQueryValueExA and
 // RegCloseKey see it: status codes (0 on success), value types, and values
@@ -80,6 +81,13 @@ public:
 
     // RegCloseKey.
     virtual RegStatus closeKey(RegKey key) = 0;
+
+    // How the paths in this registry's values are written: as Windows writes
+    // them (a Windows registry, or one standing in for it), or already in
+    // the form of the system the program runs on (a description of the host
+    // made there), to be used as they are.
+    enum class PathForm { Windows, Native };
+    virtual PathForm pathForm() const { return PathForm::Windows; }
 };
 
 // Where the system keeps the place of its system-information tool, below

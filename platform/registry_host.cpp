@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's registry where there is no Windows registry: a read-only hive
 // that holds only what the program looks for in it, the place of a
 // system-information tool.
@@ -43,7 +44,8 @@ QString findSystemInformationTool()
 
 std::unique_ptr<Registry> hostRegistry()
 {
-    auto hive = std::make_unique<MemoryHive>();
+    // The tool's path is found here, in this system's own form.
+    auto hive = std::make_unique<MemoryHive>(Registry::PathForm::Native);
     const QString tool = findSystemInformationTool();
     if (!tool.isEmpty()) {
         const QByteArray path = QFile::encodeName(tool);

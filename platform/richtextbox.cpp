@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtextbox.h"
 
 #include "clipboard.h"
 #include "controls.h"
 #include "keys.h"
 #include "printers.h"
+#include "richtextbox_accessible.h"
 #include "twips.h"
 
 #include <QKeyEvent>
@@ -24,6 +26,7 @@ constexpr int Margin = 2;
 RichTextBox::RichTextBox(QWidget *parent, const QString &name)
     : QAbstractScrollArea(parent), m_hWnd(registerWindow(this))
 {
+    RichTextBoxAccessibility::install();
     setObjectName(name);
     setFocusPolicy(Qt::ClickFocus);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -39,13 +42,16 @@ RichTextBox::RichTextBox(QWidget *parent, const QString &name)
 
 void RichTextBox::setText(const QString &)
 {
+    const QString removed = RichTextBoxAccessibility::listening() ? textOf(0, count()) : QString();
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_pictures.clear();
     m_pictureKeys.clear();
     m_pictureByKey.clear();
+    m_pictureTexts.clear();
     m_caret = m_anchor = 0;
     m_canUndo = false;
+    RichTextBoxAccessibility::removed(this, 0, removed);
     changed();
 }
 
@@ -59,6 +65,7 @@ void RichTextBox::setSelStart(int position)
     m_caret = m_anchor = std::clamp(position, 0, count());
     ensureCaretVisible();
     viewport()->update();
+    caretMayHaveMoved();
 }
 
 void RichTextBox::setSelLength(int length)
@@ -67,6 +74,7 @@ void RichTextBox::setSelLength(int length)
     m_anchor = start;
     m_caret = std::clamp(start + length, 0, count());
     viewport()->update();
+    caretMayHaveMoved();
 }
 
 QImage RichTextBox::pictureAt(int position) const
@@ -81,6 +89,48 @@ qint64 RichTextBox::pictureKeyAt(int position) const
     if (position < 0 || position >= count())
         return 0;
     return m_pictureKeys[m_cells[size_t(position)]];
+}
+
+QString RichTextBox::textOf(int from, int to) const
+{
+    from = std::clamp(from, 0, count());
+    to = std::clamp(to, from, count());
+    QString text;
+    text.reserve(2 * (to - from));
+    for (int pos = from; pos < to; ++pos)
+        text += m_pictureTexts[m_cells[size_t(pos)]].text;
+    return text;
+}
+
+QString RichTextBox::nameAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return QString();
+    return m_pictureTexts[m_cells[size_t(position)]].name;
+}
+
+QRect RichTextBox::characterRect(int position) const
+{
+    const int per = perLine();
+    position = std::clamp(position, 0, count());
+    return cellRect(position / per, position % per).translated(viewport()->pos());
+}
+
+QImage RichTextBox::toImage() const
+{
+    const int n = count();
+    if (n == 0)
+        return QImage();
+    const int per = perLine();
+    const int lines = (n + per - 1) / per;
+    QImage image(std::min(n, per) * CellSize, lines * CellSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int pos = 0; pos < n; ++pos)
+        p.drawPixmap((pos % per) * CellSize, (pos / per) * CellSize,
+                     m_pictures[m_cells[size_t(pos)]]);
+    p.end();
+    return image;
 }
 
 int RichTextBox::perLine() const
@@ -134,6 +184,7 @@ void RichTextBox::paste()
     m_lastEdit.inserted = 1;
     m_canUndo = true;
     m_caret = m_anchor = at + 1;
+    RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
     changed();
 }
 
@@ -143,8 +194,16 @@ void RichTextBox::undo()
         return;
     m_canUndo = false;
     const Edit edit = std::move(m_lastEdit);
+    const QString taken = RichTextBoxAccessibility::listening()
+                              ? textOf(edit.at, edit.at + edit.inserted)
+                              : QString();
     m_cells.erase(m_cells.begin() + edit.at, m_cells.begin() + edit.at + edit.inserted);
+    if (edit.inserted > 0)
+        RichTextBoxAccessibility::removed(this, edit.at, taken);
     m_cells.insert(m_cells.begin() + edit.at, edit.removed.begin(), edit.removed.end());
+    if (!edit.removed.empty())
+        RichTextBoxAccessibility::inserted(this, edit.at,
+                                           textOf(edit.at, edit.at + int(edit.removed.size())));
     // What comes back is selected, as a rich edit control does.
     m_anchor = edit.at;
     m_caret = edit.at + int(edit.removed.size());
@@ -160,6 +219,8 @@ std::uint32_t RichTextBox::storePicture(const QImage &image)
     m_pictures.push_back(QPixmap::fromImage(image));
     m_pictureKeys.push_back(image.cacheKey());
     m_pictureByKey.insert(image.cacheKey(), index);
+    m_pictureTexts.push_back(DescribePicture ? DescribePicture(image)
+                                             : PictureText{QString(QChar(0xFFFC)), QString()});
     return index;
 }
 
@@ -171,8 +232,10 @@ bool RichTextBox::deleteRange(int from, int to)
         return false;
     m_lastEdit = Edit{from, {m_cells.begin() + from, m_cells.begin() + to}, 0};
     m_canUndo = true;
+    const QString removed = RichTextBoxAccessibility::listening() ? textOf(from, to) : QString();
     m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
     m_caret = m_anchor = from;
+    RichTextBoxAccessibility::removed(this, from, removed);
     return true;
 }
 
@@ -228,8 +291,19 @@ void RichTextBox::changed()
     updateScrollRange();
     ensureCaretVisible();
     viewport()->update();
+    caretMayHaveMoved();
     if (Change)
         Change();
+}
+
+void RichTextBox::caretMayHaveMoved()
+{
+    if (m_caret == m_toldCaret && m_anchor == m_toldAnchor)
+        return;
+    const bool selectionChanged = m_toldCaret != m_toldAnchor || m_caret != m_anchor;
+    m_toldCaret = m_caret;
+    m_toldAnchor = m_anchor;
+    RichTextBoxAccessibility::caretMoved(this, selectionChanged);
 }
 
 QRect RichTextBox::cellRect(int line, int column) const
@@ -327,6 +401,11 @@ void RichTextBox::mousePressEvent(QMouseEvent *event)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (MouseUp) {
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        MouseUp(mouseButtonState(event->button()), shiftState(event->modifiers()),
+                float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
+    }
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;

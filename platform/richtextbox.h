@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "messages.h"
 
@@ -37,6 +38,18 @@ public:
     std::function<void(int &keyAscii)> KeyPress;
     // Pointer movement over the document (button, shift, x, y in twips).
     std::function<void(int, int, float, float)> MouseMove;
+    // A mouse button let go over the document (button, shift, x, y in twips),
+    // any button; Click follows for the left one.
+    std::function<void(int, int, float, float)> MouseUp;
+
+    // What a picture stands for to someone who cannot see it: the
+    // characters it shows and its name. Asked once for each new picture
+    // the document stores; without an answer a picture reads as U+FFFC.
+    struct PictureText {
+        QString text;
+        QString name;
+    };
+    std::function<PictureText(const QImage &)> DescribePicture;
 
     // Setting the text empties the document (the box holds pictures only,
     // so any other text leaves it empty too).
@@ -72,6 +85,18 @@ public:
     // Pictures per line at the box's current width.
     int perLine() const;
 
+    // The document read as text: what the pictures of positions from to to
+    // stand for, one after another; and the name of the one at a position.
+    QString textOf(int from, int to) const;
+    QString nameAt(int position) const;
+    // The cell of a position in the box's coordinates (the end of the
+    // document gives the cell after the last picture).
+    QRect characterRect(int position) const;
+    // The whole document as one picture: each picture at its size, the
+    // lines broken as on screen, white where the last line ends. Null for
+    // an empty document.
+    QImage toImage() const;
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -99,11 +124,13 @@ private:
     void updateScrollRange();
     void ensureCaretVisible();
     void changed();
+    void caretMayHaveMoved();
 
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
-    std::vector<qint64> m_pictureKeys; // the pasted image's cache key, per stored picture
+    std::vector<qint64> m_pictureKeys;       // the pasted image's cache key, per stored picture
+    std::vector<PictureText> m_pictureTexts; // per stored picture
     QHash<qint64, std::uint32_t> m_pictureByKey;
     int m_caret = 0;
     int m_anchor = 0;
@@ -117,6 +144,12 @@ private:
     Edit m_lastEdit;
     bool m_canUndo = false;
     bool m_pressed = false;
+    // The caret and anchor last told to assistive technology.
+    int m_toldCaret = 0;
+    int m_toldAnchor = 0;
+    QString m_toldName;
+
+    friend class RichTextBoxAccessible;
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (optimised as the program is, in build-bench) and
 # runs them under a private X server and print system, as the tests run.
 # Prints a table of figures; a slow figure never makes it fail, nor does a
@@ -9,9 +10,9 @@
 # BUILD_DIR picks the build folder (default build-bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" build run test
 build=${BUILD_DIR:-$root/build-bench}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target scribalon_bench -- -j "${BENCH_JOBS:-8}" >"$build/bench-build.log" 2>&1 ||
     { cat "$build/bench-build.log" >&2; exit 1; }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws all artwork again and writes it into resources/ of this source tree
 # (the files are committed; the program's build never needs the font).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private CUPS daemon for the tests: configuration, spool and socket
 # live in one temporary directory, the machine's own CUPS set-up is untouched.
 #

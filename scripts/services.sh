@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the test and benchmark commands: starts what the program's
 # tests and benchmarks run against, each private to one run, and stops it
 # again when the calling script exits.

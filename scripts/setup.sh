@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing, and
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages of the given lists that are missing, and
 # nothing else. Uses sudo when not run as root.
+#
+#   scripts/setup.sh LIST...     LIST: build, run or test (packages-LIST.txt)
+#
+# scripts/run.sh installs build and run, scripts/test.sh all three.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+[ $# -gt 0 ] || { echo "usage: $0 build|run|test..." >&2; exit 2; }
+wanted=()
+for list in "$@"; do
+    file=$here/packages-$list.txt
+    [ -f "$file" ] || { echo "$0: no package list $file" >&2; exit 2; }
+    mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$file" | grep -v '^$')
+done
 missing=()
 for p in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

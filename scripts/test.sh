@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a fresh Debian 12 machine to a passing test suite: installs what is
 # missing, builds with warnings as errors, starts a private print system and
 # an X server, and runs every test inside a D-Bus session.
@@ -9,9 +10,9 @@
 # a space-separated list, builds only those targets instead of everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" build run test
 build=${BUILD_DIR:-$root/build-test}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBALON_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 if [ -n "${SCRIBALON_TARGETS:-}" ]; then
     # shellcheck disable=SC2086
     cmake --build "$build" --target $SCRIBALON_TARGETS

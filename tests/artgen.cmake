@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The committed artwork is exactly what the generator makes: it runs into a
 # temporary folder and every file is compared byte for byte. Skipped where
 # the hieroglyph font is not installed.

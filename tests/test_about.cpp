@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its design, its load steps, the ways it closes, and the
 // hidden trigger of the credits window (pointer over the icon, then the
 // credits code typed in a row).
@@ -223,6 +224,7 @@ private slots:
     void keySequence();
     void creditsAreModalOverTheBoxAndDisarmIt();
     void armedBoxStaysArmedWhenReopened();
+    void keySequenceSurvivesClosingAndReopening();
     void keysStillReachTheFocusedButton();
     void systemInfoRunsTheLauncher_data();
     void systemInfoRunsTheLauncher();
@@ -615,6 +617,27 @@ void TestAbout::armedBoxStaysArmedWhenReopened()
     frmAbout &again = showAbout();
     CreditsCloser closer;
     typeScript(again, QStringList{c(0), c(1), c(2)}.join(QLatin1Char(' ')));
+    QCOMPARE(closer.opened, 1);
+}
+
+void TestAbout::keySequenceSurvivesClosingAndReopening()
+{
+    // Two letters of the code, OK, and the box opened again: the third
+    // letter completes the code typed across the two showings.
+    {
+        frmAbout &about = showAbout();
+        CreditsCloser closer;
+        typeScript(about, QStringList{QStringLiteral("<arm>"), c(0), c(1)}.join(QLatin1Char(' ')));
+        QCOMPARE(closer.opened, 0);
+        QTest::mouseClick(about.cmdOK, Qt::LeftButton);
+        QVERIFY(!Forms::Loaded<frmAbout>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(frmAbout::KeySequence, code().left(2));
+    frmAbout &again = showAbout();
+    QCOMPARE(frmAbout::KeySequence, code().left(2));
+    CreditsCloser closer;
+    typeScript(again, c(2));
     QCOMPARE(closer.opened, 1);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's New and Print commands, end to end: typed into the real entry
 // box, clicked on the real buttons, printed through the private print system
 // that the test command starts, and read back from the PDF jobs it keeps.
@@ -7,17 +8,21 @@
 #include "platform/forms.h"
 #include "support/modal.h"
 #include "support/run.h"
+#include "support/smalltmpfs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -48,13 +53,22 @@ public:
         return runOk(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
                      {QStringLiteral("start"), m_dir.path()});
     }
-    ~PrivateCups()
+    ~PrivateCups() { stop(); }
+    void stop()
     {
         run(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
             {QStringLiteral("stop"), m_dir.path()});
     }
+    // A default queue "PDF" that keeps each job in out().
+    bool addDefaultQueue();
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
     QString folder() const { return m_dir.path(); }
+    QString out() const { return m_dir.path() + QStringLiteral("/out"); }
+    qint64 pid() const
+    {
+        QFile f(m_dir.path() + QStringLiteral("/daemon.pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
 
 private:
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/scribalon-cups-XXXXXX")};
@@ -72,6 +86,81 @@ public:
 
 private:
     QByteArray m_saved;
+};
+
+bool PrivateCups::addDefaultQueue()
+{
+    PrintServer here(socket());
+    return runOk(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), QStringLiteral("PDF"), QStringLiteral("-E"),
+                  QStringLiteral("-v"), QStringLiteral("pdfsink:") + out(), QStringLiteral("-m"),
+                  QStringLiteral("raw")}) &&
+           runOk(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("PDF")});
+}
+
+// Stops a process with SIGSTOP until the end of the scope: it is there, it
+// takes connections, and it answers nothing.
+class Stopped
+{
+public:
+    explicit Stopped(qint64 pid) : m_pid(pid)
+    {
+        m_stopped = pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+    }
+    ~Stopped()
+    {
+        if (m_stopped)
+            ::kill(pid_t(m_pid), SIGCONT);
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    qint64 m_pid;
+    bool m_stopped = false;
+};
+
+// Points the temporary folder elsewhere until the end of the scope.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &folder) : m_saved(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder()
+    {
+        if (m_saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_saved);
+    }
+
+private:
+    QByteArray m_saved;
+};
+
+// Limits the size of every file this process writes until the end of the
+// scope; a write beyond it fails with EFBIG instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 QString printOut()
@@ -235,6 +324,12 @@ class CommandsTest : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before any thread starts: a full temporary folder needs a file system
+    // of its own.
+    static void initMain() { smalltmpfs::prepare(64 * 1024); }
+
+private:
     frmNote &loadEditor()
     {
         auto &w = Forms::Get<frmNote>();
@@ -343,6 +438,8 @@ private slots:
         }
     }
 
+    void cleanupTestCase() { smalltmpfs::release(); }
+
     void cleanup()
     {
         QPointer<frmNote> w = Forms::Loaded<frmNote>();
@@ -398,21 +495,33 @@ private slots:
 
     void printButtonFollowsThePrinters_data()
     {
-        QTest::addColumn<int>("server"); // 0 shared, 1 no queue, 2 no default, 3 none listening
+        // 0 shared, 1 no queue, 2 no default, 3 none listening, 4 one that
+        // does not answer
+        QTest::addColumn<int>("server");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("the private queue") << 0 << true;
         QTest::newRow("a queue but no default") << 2 << true;
         QTest::newRow("print system without queues") << 1 << false;
         QTest::newRow("no print system listening") << 3 << false;
+        QTest::newRow("print system that does not answer") << 4 << false;
     }
     void printButtonFollowsThePrinters()
     {
         QFETCH(int, server);
         QFETCH(bool, enabled);
-        const QString sockets[] = {QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(),
-                                   m_noDefault.socket(),
-                                   m_noQueue.folder() + QStringLiteral("/nobody-listens.sock")};
+        PrivateCups stuck;
+        std::unique_ptr<Stopped> paused;
+        if (server == 4) {
+            QVERIFY(stuck.start());
+            QVERIFY(stuck.addDefaultQueue());
+            paused = std::make_unique<Stopped>(stuck.pid());
+            QVERIFY(paused->stopped());
+        }
+        const QString sockets[] = {
+            QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(), m_noDefault.socket(),
+            m_noQueue.folder() + QStringLiteral("/nobody-listens.sock"), stuck.socket()};
         {
+            // The editor opens: counting the printers gives up too.
             PrintServer s(sockets[server]);
             frmNote &w = loadEditor();
             QCOMPARE(w.cmdPrint->isEnabled(), enabled);
@@ -526,8 +635,12 @@ private slots:
                    "Error Number 1286\r\nDestination \"PDF\" is not accepting jobs.")};
         QTest::newRow("no default destination")
             << QStringLiteral("no default") << QStringList{noDefault, noDefault};
+        const QString notRunning =
+            QStringLiteral("Error Number 1282\r\nThe print system at %1 is not running (Host is "
+                           "down).")
+                .arg(m_noQueue.folder() + QStringLiteral("/nobody-listens.sock"));
         QTest::newRow("print system gone since the load")
-            << QStringLiteral("gone") << QStringList{noDefault, noDefault};
+            << QStringLiteral("gone") << QStringList{notRunning, notRunning};
     }
     void printFailureIsReported()
     {
@@ -579,6 +692,141 @@ private slots:
         QVERIFY2(!job.isEmpty(), "no print job arrived");
         QCOMPARE(pdfPages(job), 1);
         QCOMPARE(drawnImages(job).size(), typed.size());
+    }
+
+    // A print system of its own, then stopped (it takes connections and
+    // answers nothing) or ended, after the editor found its printer.
+    void printSystemThatDoesNotAnswerOrRun_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("daemon stopped with SIGSTOP")
+            << true << QStringLiteral("does not answer: nothing came back within 5 seconds.");
+        QTest::newRow("daemon not running")
+            << false << QStringLiteral("is not running (Host is down).");
+    }
+    void printSystemThatDoesNotAnswerOrRun()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, description);
+        PrivateCups cups;
+        QVERIFY(cups.start());
+        QVERIFY(cups.addDefaultQueue());
+        PrintServer server(cups.socket());
+        frmNote &w = loadEditor();
+        QVERIFY(w.cmdPrint->isEnabled());
+        const QString typed = QStringLiteral("nefer");
+        QTest::keyClicks(w.txtEntry, typed);
+
+        QList<SeenBox> boxes;
+        {
+            std::unique_ptr<Stopped> paused;
+            if (stopped) {
+                paused = std::make_unique<Stopped>(cups.pid());
+                QVERIFY(paused->stopped());
+            } else {
+                cups.stop();
+            }
+            // Returns: each request gives up on its own.
+            boxes = clickPrint(w);
+        }
+        const QString text = QStringLiteral("Error Number 1282\r\nThe print system at %1 %2")
+                                 .arg(cups.socket(), description);
+        QCOMPARE(boxes.size(), 2);
+        for (const SeenBox &box : boxes) {
+            QCOMPARE(box.text, text);
+            QCOMPARE(box.title, QStringLiteral("Whoops!"));
+            QCOMPARE(box.icon, int(QMessageBox::Warning));
+        }
+        QVERIFY(documentShows(w, typed));
+
+        // Nothing reached the queue: with the daemon going again, the next
+        // Print is its first job.
+        if (!stopped)
+            QVERIFY(cups.start());
+        QList<SeenBox> later;
+        {
+            ModalAnswerer answerer;
+            QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+            later = answerer.seen();
+        }
+        QVERIFY2(later.isEmpty(), qPrintable(later.value(0).text));
+        const QString first = cups.out() + QStringLiteral("/job_1.pdf");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(first), 30000);
+        QCOMPARE(QDir(cups.out()).entryList(QDir::Files), QStringList{QStringLiteral("job_1.pdf")});
+        QCOMPARE(drawnImages(first).size(), typed.size());
+    }
+
+    // The document's file cannot be made or loses writes: a temporary
+    // folder that is full, a file size limit, a folder that is not there.
+    void printDocumentThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("glyphs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("temporary folder full")
+            << QStringLiteral("full") << 20000
+            << QStringLiteral("Error Number 1042\r\nThe document for the printer cannot be "
+                              "written: No space left on device");
+        QTest::newRow("file size limit")
+            << QStringLiteral("limit") << 2000
+            << QStringLiteral("Error Number 1042\r\nThe document for the printer cannot be "
+                              "written: File too large");
+        QTest::newRow("temporary folder missing")
+            << QStringLiteral("missing") << 20
+            << QStringLiteral("Error Number 1042\r\nThe document for the printer cannot be "
+                              "created: No such file or directory");
+    }
+    void printDocumentThatCannotBeWritten()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, glyphs);
+        QFETCH(QString, text);
+        if (failure == QLatin1String("full") && smalltmpfs::folder().isEmpty())
+            QSKIP(qPrintable(smalltmpfs::whyNot()));
+        frmNote &w = loadEditor();
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789,. ");
+        QString typed;
+        for (int i = 0; i < glyphs; ++i)
+            typed += alphabet[(i * 7 + i / 39) % alphabet.size()];
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), glyphs);
+
+        const QStringList before = jobFiles();
+        QList<SeenBox> boxes;
+        {
+            QTemporaryDir missing;
+            std::unique_ptr<TemporaryFolder> folder;
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == QLatin1String("full"))
+                folder = std::make_unique<TemporaryFolder>(smalltmpfs::folder());
+            else if (failure == QLatin1String("missing"))
+                folder = std::make_unique<TemporaryFolder>(missing.filePath("not-there"));
+            else
+                limit = std::make_unique<FileSizeLimit>(8 * 1024);
+            boxes = clickPrint(w);
+            if (failure == QLatin1String("full")) // nothing left behind
+                QCOMPARE(
+                    QDir(smalltmpfs::folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                    QStringList());
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, text);
+        QCOMPARE(boxes.first().title, QStringLiteral("Whoops!"));
+        QCOMPARE(boxes.first().icon, int(QMessageBox::Warning));
+        QVERIFY(documentShows(w, typed));
+
+        // No broken file went to the queue: the next Print's job is the only
+        // new one, and it holds the whole document.
+        QList<SeenBox> later;
+        const QString job = printJob(w, &later);
+        QVERIFY2(later.isEmpty(), qPrintable(later.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QStringList arrived = jobFiles();
+        for (const QString &f : before)
+            arrived.removeOne(f);
+        QCOMPARE(arrived, QStringList{QFileInfo(job).fileName()});
+        QCOMPARE(drawnImages(job).size(), glyphs);
     }
 
     void longDocumentPrintsOnSeveralPagesInOrder()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window: its load, typing glyphs through the real widgets and
 // the real clipboard, the boxes staying in step, and hover highlighting.
 #include "app/windows.h"
@@ -7,6 +8,7 @@
 #include "platform/helpviewer.h"
 #include "platform/printers.h"
 #include "support/instep.h"
+#include "support/modal.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -528,6 +530,7 @@ private slots:
                 started << program << arguments;
                 return qint64(0); // as if no viewer could be started
             });
+        ModalAnswerer answerer; // the viewer layer says that no viewer started
         if (f1) {
             // The key as the program wires it, pressed where the Help
             // button would not leave the focus.
@@ -543,8 +546,10 @@ private slots:
         QVERIFY2(!started.isEmpty(), "the help viewer was not started");
         QVERIFY(started.first().endsWith(QLatin1String("/assistant")));
         QVERIFY(started.contains(QStringLiteral("-collectionFile")));
-        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+        // The viewer layer's box has closed; the editor is active again.
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtEntry);
         QVERIFY(Forms::Loaded<frmNote>()); // the program goes on without a viewer
+        QCOMPARE(answerer.seen().size(), 1);
     }
 
     // ---- Hover highlighting ----
@@ -620,6 +625,32 @@ private slots:
         QCOMPARE(w->cmdNew->picture().handle(), w->imgNewColor->picture().handle());
         w->ResetToolbarButtons();
         QCOMPARE(w->cmdNew->picture().handle(), w->imgNewBW->picture().handle());
+    }
+
+    void disabledPrintDrawsItsPictureGreyed()
+    {
+        // The picture as drawn on the enabled and on the disabled button:
+        // the disabled one has less contrast, as a disabled picture has.
+        const auto darkest = [this] {
+            w->cmdPrint->repaint();
+            const QImage shown = w->cmdPrint->grab().toImage();
+            const QRect picture((shown.width() - 32) / 2, 2, 32, 40);
+            int dark = 255;
+            for (int y = picture.top(); y <= picture.bottom(); ++y)
+                for (int x = picture.left(); x <= picture.right(); ++x)
+                    dark = qMin(dark, qGray(shown.pixel(x, y)));
+            return dark;
+        };
+        w->cmdPrint->setEnabled(true);
+        const auto picture = w->cmdPrint->picture().handle();
+        const int enabled = darkest();
+        w->cmdPrint->setEnabled(false);
+        const int disabled = darkest();
+        QVERIFY2(enabled < 64, qPrintable(QString::number(enabled)));
+        QVERIFY2(disabled > enabled + 64,
+                 qPrintable(QStringLiteral("%1 against %2").arg(disabled).arg(enabled)));
+        // The button keeps showing the very same picture object.
+        QCOMPARE(w->cmdPrint->picture().handle(), picture);
     }
 
     void disabledPrintIsNeverHighlighted()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing while another program keeps taking the clipboard: keys come from
 // the X server as a keyboard's do, and a second X client (clip_owner, built
 // with the tests) takes the clipboard at a given rate or the moment it loses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph alphabet: which holder each character code names.
 #include "editor/glyphs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help command, the F1 key and the compiled help file, against the real
 // help engine and, under the test X server, the real help viewer.
 #include "platform/application.h"
@@ -17,8 +18,11 @@
 #include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchResult>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +35,7 @@
 
 using platform::CommonDialog;
 using platform::HelpOutcome;
+Q_DECLARE_METATYPE(platform::HelpOutcome)
 
 namespace
 {
@@ -117,6 +122,63 @@ bool processGone(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// The visible windows titled exactly so, of the process pid (any, if 0).
+QStringList windowsTitled(const QString &title, qint64 pid = 0)
+{
+    QStringList arguments = {"search", "--all", "--onlyvisible"};
+    if (pid)
+        arguments << "--pid" << QString::number(pid);
+    arguments << "--name"
+              << "^" + title + "$";
+    const QString found = run("xdotool", arguments);
+    return found.isEmpty() ? QStringList() : found.split('\n');
+}
+
+QString waitForWindow(const QString &title, qint64 pid)
+{
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        const QStringList found = windowsTitled(title, pid);
+        if (!found.isEmpty())
+            return found.first();
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+void endProcess(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QDeadlineTimer deadline(10000);
+    while (!processGone(pid) && !deadline.hasExpired())
+        QTest::qWait(50);
+}
+
+// Clicks a point of a window, as a user does with the mouse.
+void clickInWindow(const QString &window, QPoint at)
+{
+    const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", window});
+    QPoint origin;
+    for (const QString &line : geometry.split('\n')) {
+        if (line.startsWith("X="))
+            origin.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            origin.setY(line.mid(2).toInt());
+    }
+    const QPoint p = origin + at;
+    run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+QStringList allNames(const AccessibleNode &node)
+{
+    QStringList names{node.name};
+    for (const AccessibleNode &child : node.children)
+        names << allNames(child);
+    return names;
+}
+
 // Reads the whole table of contents of a help collection.
 QStringList contentsOf(QHelpEngine &engine, QList<QUrl> *urls = nullptr)
 {
@@ -164,16 +226,18 @@ private slots:
     void collectionSetsUpTheViewerWindow();
     void helpCommands_data();
     void helpCommands();
-    void missingOrBrokenFileShowsNothing_data();
-    void missingOrBrokenFileShowsNothing();
-    void viewerThatCannotStartShowsNothing();
-    void unwritableCacheShowsNothing();
+    void missingOrBrokenFileIsReported_data();
+    void missingOrBrokenFileIsReported();
+    void viewerThatCannotStartIsReported();
+    void unwritableCacheIsReported();
     void movedProgramIsRegisteredAfresh();
 
     void compiledFileListsTheTopics();
     void everyLinkAndPictureResolves();
     void indexFindsTheTopics_data();
     void indexFindsTheTopics();
+    void searchFindsTheSigns_data();
+    void searchFindsTheSigns();
     void alphabetNamesEveryGlyph_data();
     void alphabetNamesEveryGlyph();
 
@@ -183,6 +247,9 @@ private slots:
     void f1CanBeGivenBack();
 
     void viewerWindowOpensOnTheContents();
+    void helpAgainGivesTheSameViewerWindow();
+    void realProgramSaysWhatIsMissing_data();
+    void realProgramSaysWhatIsMissing();
 
 private:
     QTemporaryDir m_cache;
@@ -219,8 +286,8 @@ void TestHelp::helpButtonHandsTheProgramsHelpFileToTheViewer()
     QCOMPARE(start.program, QLibraryInfo::path(QLibraryInfo::BinariesPath) + "/assistant");
     const QString collection = platform::helpCollectionPath();
     QVERIFY(collection.startsWith(m_cache.path() + '/'));
-    QCOMPARE(start.arguments, QStringList({"-collectionFile", collection, "-show", "contents",
-                                           "-activate", "contents"}));
+    QCOMPARE(start.arguments, QStringList({"-collectionFile", collection, "-enableRemoteControl",
+                                           "-show", "contents", "-activate", "contents"}));
 
     // The collection holds exactly the file beside the program.
     QHelpEngineCore engine(collection);
@@ -291,20 +358,27 @@ void TestHelp::helpCommands()
     QCOMPARE(starter.starts.size(), opens ? 1 : 0);
 }
 
-void TestHelp::missingOrBrokenFileShowsNothing_data()
+void TestHelp::missingOrBrokenFileIsReported_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("folder");
-    QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("empty file") << QByteArray("") << false;
-    QTest::newRow("not a help file") << QByteArray("SQLite format 3\0 but not really", 32) << false;
-    QTest::newRow("a folder of that name") << QByteArray() << true;
+    QTest::addColumn<HelpOutcome>("outcome");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << QByteArray() << false << HelpOutcome::NoHelpFile << "is missing";
+    QTest::newRow("empty file") << QByteArray("") << false << HelpOutcome::UnreadableHelpFile
+                                << "cannot be read";
+    QTest::newRow("not a help file") << QByteArray("SQLite format 3\0 but not really", 32) << false
+                                     << HelpOutcome::UnreadableHelpFile << "cannot be read";
+    QTest::newRow("a folder of that name")
+        << QByteArray() << true << HelpOutcome::UnreadableHelpFile << "cannot be read";
 }
 
-void TestHelp::missingOrBrokenFileShowsNothing()
+void TestHelp::missingOrBrokenFileIsReported()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, folder);
+    QFETCH(HelpOutcome, outcome);
+    QFETCH(QString, says);
     ProgramFolder program;
     if (folder) {
         QVERIFY(QDir(program.path()).mkdir("ScribaHelp.HLP"));
@@ -314,16 +388,21 @@ void TestHelp::missingOrBrokenFileShowsNothing()
         file.write(content);
     }
     WatchedStarter starter;
+    ModalAnswerer answerer;
 
-    QCOMPARE(pressHelpButton(), HelpOutcome::NoHelpFile);
+    QCOMPARE(pressHelpButton(), outcome);
 
     QVERIFY(starter.starts.isEmpty());
-    QTest::qWait(50); // let anything that would show itself come up
+    // One box, titled like the viewer, naming the file.
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenBox box = answerer.seen().first();
+    QCOMPARE(box.title, QStringLiteral("Scribalon Help"));
+    QCOMPARE(box.icon, int(QMessageBox::Warning));
+    QVERIFY2(box.text.contains(program.file("ScribaHelp.HLP") + " " + says), qPrintable(box.text));
     QCOMPARE(visibleWindows(), QStringList());
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestHelp::viewerThatCannotStartShowsNothing()
+void TestHelp::viewerThatCannotStartIsReported()
 {
     ProgramFolder program;
     QVERIFY(program.installHelp());
@@ -334,17 +413,23 @@ void TestHelp::viewerThatCannotStartShowsNothing()
         ++tries;
         return real(program.file("no-such-viewer"), arguments);
     });
+    ModalAnswerer answerer;
 
     const HelpOutcome outcome = pressHelpButton();
     platform::setHelpViewerStarter({});
 
     QCOMPARE(outcome, HelpOutcome::NoViewer);
     QCOMPARE(tries, 1);
-    QTest::qWait(50);
+    QCOMPARE(platform::runningHelpViewer(), 0);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, QStringLiteral("Scribalon Help"));
+    // The viewer program is there but did not start.
+    QVERIFY(answerer.seen().first().text.contains("could not be started"));
+    QVERIFY(answerer.seen().first().text.contains("install the package assistant-qt6 again"));
     QCOMPARE(visibleWindows(), QStringList());
 }
 
-void TestHelp::unwritableCacheShowsNothing()
+void TestHelp::unwritableCacheIsReported()
 {
     ProgramFolder program;
     QVERIFY(program.installHelp());
@@ -355,12 +440,18 @@ void TestHelp::unwritableCacheShowsNothing()
     file.close();
     qputenv("XDG_CACHE_HOME", blocked.toLocal8Bit());
     WatchedStarter starter;
+    ModalAnswerer answerer;
 
     const HelpOutcome outcome = pressHelpButton();
+    const QString collection = platform::helpCollectionPath();
     qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
 
     QCOMPARE(outcome, HelpOutcome::NoCollection);
     QVERIFY(starter.starts.isEmpty());
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, QStringLiteral("Scribalon Help"));
+    QVERIFY2(answerer.seen().first().text.contains(collection + ", could not be written: "),
+             qPrintable(answerer.seen().first().text));
     QCOMPARE(visibleWindows(), QStringList());
 }
 
@@ -402,6 +493,7 @@ void TestHelp::compiledFileListsTheTopics()
                            "Writing in hieroglyphs",
                            "  The hieroglyph alphabet",
                            "  Editing keys",
+                           "  The signs",
                            "The toolbar",
                            "  Starting a new note",
                            "  Printing a note",
@@ -479,6 +571,26 @@ void TestHelp::indexFindsTheTopics_data()
                                   << "start.html";
     QTest::newRow("Exit") << "Exit"
                           << "exit.html";
+    // Each sign by its letter, its palette name, its sign-list number, its
+    // code point and what it depicts.
+    QTest::newRow("letter A") << "letter A"
+                              << "signs.html#G1";
+    QTest::newRow("A - Vulture") << "A - Vulture"
+                                 << "signs.html#G1";
+    QTest::newRow("G1") << "G1"
+                        << "signs.html#G1";
+    QTest::newRow("U+1313F") << "U+1313F"
+                             << "signs.html#G1";
+    QTest::newRow("Egyptian vulture") << "Egyptian vulture"
+                                      << "signs.html#G1";
+    QTest::newRow("letter W") << "letter W"
+                              << "signs.html#V1";
+    QTest::newRow("the digit seven") << "the digit seven"
+                                     << "signs.html#Z15f";
+    QTest::newRow("Z5") << "Z5"
+                        << "signs.html#Z5";
+    QTest::newRow("libqt6sql6-sqlite") << "libqt6sql6-sqlite"
+                                       << "help.html";
 }
 
 void TestHelp::indexFindsTheTopics()
@@ -493,6 +605,52 @@ void TestHelp::indexFindsTheTopics()
     const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().url.toString(), "qthelp://scribalon.help/doc/" + page);
+}
+
+void TestHelp::searchFindsTheSigns_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("vulture") << "vulture"
+                             << "signs.html";
+    QTest::newRow("G17") << "G17"
+                         << "signs.html";
+    QTest::newRow("quail chick") << "quail chick"
+                                 << "signs.html";
+    QTest::newRow("horned viper") << "horned viper"
+                                  << "signs.html";
+    QTest::newRow("Gardiner") << "Gardiner"
+                              << "signs.html";
+    QTest::newRow("assistant-qt6") << "assistant"
+                                   << "help.html";
+}
+
+// The viewer's Search pane, as Qt's help search engine gives it.
+void TestHelp::searchFindsTheSigns()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, page);
+    static QTemporaryDir folder;
+    const QString collection = folder.filePath("search.qhc");
+    static bool indexed = false;
+    if (!indexed)
+        QCOMPARE(platform::writeHelpCollection(builtHelpFile(), collection), QString());
+    QHelpEngine engine(collection);
+    QVERIFY(engine.setupData());
+    QHelpSearchEngine *search = engine.searchEngine();
+    if (!indexed) {
+        QSignalSpy done(search, &QHelpSearchEngine::indexingFinished);
+        search->reindexDocumentation();
+        QVERIFY(done.wait(30000));
+        indexed = true;
+    }
+    QSignalSpy found(search, &QHelpSearchEngine::searchingFinished);
+    search->search(words);
+    QVERIFY(found.wait(30000));
+    QStringList pages;
+    for (const QHelpSearchResult &r : search->searchResults(0, search->searchResultCount()))
+        pages << r.url().fileName();
+    QVERIFY2(pages.contains(page), qPrintable(pages.join(' ')));
 }
 
 void TestHelp::alphabetNamesEveryGlyph_data()
@@ -684,6 +842,168 @@ void TestHelp::viewerWindowOpensOnTheContents()
              QStringList({"Contents", "Index", "Bookmarks", "Search"}));
     QCOMPARE(namesIn(tree, "page tab list", "Welcome to Scribalon", "page tab"),
              QStringList{"Welcome to Scribalon"});
+}
+
+void TestHelp::helpAgainGivesTheSameViewerWindow()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        QSKIP("needs an X server");
+    qputenv("SCRIBALON_APP_PATH", qgetenv("SCRIBALON_BIN_DIR"));
+    // The real viewer, started through the real starter; the starts counted.
+    platform::ProcessStarter real = platform::setHelpViewerStarter({});
+    int starts = 0;
+    QList<qint64> started;
+    platform::setHelpViewerStarter([&](const QString &program, const QStringList &arguments) {
+        ++starts;
+        started << real(program, arguments);
+        return started.last();
+    });
+    auto restore = qScopeGuard([&] {
+        platform::setHelpViewerStarter({});
+        qunsetenv("SCRIBALON_APP_PATH");
+        for (qint64 pid : started)
+            endProcess(pid);
+    });
+    const QString title = QStringLiteral("Scribalon Help");
+    QTRY_VERIFY_WITH_TIMEOUT(windowsTitled(title).isEmpty(), 20000); // earlier tests' viewers
+    // The Help button's dialog and the one behind F1 are two objects; the
+    // viewer is one.
+    auto showHelp = [](CommonDialog &dialog) {
+        dialog.setHelpFile(platform::appPath() + QStringLiteral("\\ScribaHelp.HLP"));
+        dialog.setHelpCommand(CommonDialog::HELP_FINDER);
+        return dialog.ShowHelp();
+    };
+    CommonDialog helpButton, f1;
+
+    QCOMPARE(showHelp(helpButton), HelpOutcome::Opened);
+    const qint64 first = platform::runningHelpViewer();
+    QVERIFY(first > 0);
+    const QString window = waitForWindow(title, first);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(showHelp(f1), HelpOutcome::Raised);
+    QCOMPARE(showHelp(helpButton), HelpOutcome::Raised);
+    QCOMPARE(starts, 1);
+    QCOMPARE(platform::runningHelpViewer(), first);
+    QCOMPARE(windowsTitled(title), QStringList{window});
+
+    // The user closes the viewer; the next Help starts one again.
+    run(QCoreApplication::applicationDirPath() + "/wm_close", {window});
+    QTRY_COMPARE_WITH_TIMEOUT(platform::runningHelpViewer(), 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowsTitled(title).isEmpty(), 20000);
+    QCOMPARE(showHelp(f1), HelpOutcome::Opened);
+    const qint64 second = platform::runningHelpViewer();
+    QVERIFY(second > 0 && second != first);
+    const QString again = waitForWindow(title, second);
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(showHelp(helpButton), HelpOutcome::Raised);
+    QCOMPARE(starts, 2);
+    QCOMPARE(windowsTitled(title), QStringList{again});
+}
+
+void TestHelp::realProgramSaysWhatIsMissing_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("help viewer") << "viewer"
+                                 << "Qt Assistant, is not installed (it was looked for as ";
+    QTest::newRow("help file") << "file"
+                               << "/ScribaHelp.HLP is missing.";
+    QTest::newRow("database driver") << "driver"
+                                     << "On Debian, install the package libqt6sql6-sqlite";
+}
+
+void TestHelp::realProgramSaysWhatIsMissing()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, says);
+    if (QGuiApplication::platformName() != "xcb")
+        QSKIP("needs an X server");
+    AccessibilityBus a11y;
+    QVERIFY2(a11y.isConnected(), "no accessibility bus in this session");
+
+    // The program in a folder of its own, set up as a user's system would
+    // be that lacks the part: Qt's qt.conf beside the program says where
+    // Qt's programs and plugins are.
+    QTemporaryDir folder;
+    const QString bin = qEnvironmentVariable("SCRIBALON_BIN_DIR");
+    QVERIFY(QFile::copy(bin + "/scribalon", folder.filePath("scribalon")));
+    if (missing != "file")
+        QVERIFY(QFile::copy(bin + "/ScribaHelp.HLP", folder.filePath("ScribaHelp.HLP")));
+    QString binaries = QLibraryInfo::path(QLibraryInfo::BinariesPath);
+    QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    if (missing == "viewer") {
+        // Qt's folder of programs without Qt Assistant in it.
+        binaries = folder.filePath("qt-bin");
+        QVERIFY(QDir().mkpath(binaries));
+    } else if (missing == "driver") {
+        // Every plugin of Qt but the database drivers.
+        const QString all = plugins;
+        plugins = folder.filePath("qt-plugins");
+        QVERIFY(QDir().mkpath(plugins));
+        for (const QString &kind : QDir(all).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (kind != "sqldrivers")
+                QVERIFY(QFile::link(all + '/' + kind, plugins + '/' + kind));
+        }
+    }
+    QFile conf(folder.filePath("qt.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Text));
+    conf.write(QStringLiteral("[Paths]\nPrefix=%1\nLibraries=%2\nLibraryExecutables=%3\n"
+                              "Binaries=%4\nPlugins=%5\nData=%6\nArchData=%7\n"
+                              "Translations=%8\n")
+                   .arg(QLibraryInfo::path(QLibraryInfo::PrefixPath),
+                        QLibraryInfo::path(QLibraryInfo::LibrariesPath),
+                        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath), binaries, plugins,
+                        QLibraryInfo::path(QLibraryInfo::DataPath),
+                        QLibraryInfo::path(QLibraryInfo::ArchDataPath),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                   .toUtf8());
+    conf.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("SCRIBALON_APP_PATH");
+    environment.remove("QT_PLUGIN_PATH");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(folder.filePath("scribalon"));
+    QVERIFY(program.waitForStarted());
+    auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const qint64 pid = program.processId();
+
+    // To Scribalon on the start screen, then Help in the editor's toolbar
+    // (design places in twips, 15 a pixel, plus half a button).
+    const QString start = waitForWindow("Scribalon Version 2.0", pid);
+    QVERIFY2(!start.isEmpty(),
+             qPrintable(QStringLiteral("no start screen; the program %1 (%2)")
+                            .arg(program.state() == QProcess::Running ? "runs" : "has ended")
+                            .arg(program.exitCode())));
+    clickInWindow(start, QPoint(3465 / 15 + 56, 4065 / 15 + 12));
+    const QString editor = waitForWindow("Scribalon", pid);
+    QVERIFY(!editor.isEmpty());
+    clickInWindow(editor, QPoint((15 + 4050) / 15 + 24, (15 + 720) / 15 + 24));
+
+    // The program's own box, titled like the viewer, says what is missing.
+    const QString box = waitForWindow("Scribalon Help", pid);
+    QVERIFY2(!box.isEmpty(), "no message appeared");
+    QString service;
+    QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(pid)).isEmpty(), 20000);
+    QStringList names;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(names = allNames(a11y.tree(service)).filter(says)).isEmpty(),
+                              qPrintable(allNames(a11y.tree(service)).join(" | ")), 20000);
+
+    // OK closes it, and the program goes on with its editor.
+    run("xdotool", {"windowfocus", "--sync", box});
+    run("xdotool", {"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsTitled("Scribalon Help", pid).isEmpty(), 20000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QCOMPARE(windowsTitled("Scribalon", pid), QStringList{editor});
+    // And answers the next Help the same way.
+    clickInWindow(editor, QPoint((15 + 4050) / 15 + 24, (15 + 720) / 15 + 24));
+    QVERIFY(!waitForWindow("Scribalon Help", pid).isEmpty());
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows coming and going: the start screen, the editor, leaving it and
 // coming back, and the ways the program ends - in this process, and with
 // the real program as a child process under the X server.
@@ -11,10 +12,13 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <functional>
 
 using namespace platform;
 
@@ -39,8 +43,8 @@ QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
     t.start();
     while (t.elapsed() < timeoutMs) {
         const QString ids = run(QStringLiteral("xdotool"),
-                                {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                 QStringLiteral("^%1$").arg(title)});
+                                {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                                 "--name", QStringLiteral("^%1$").arg(title)});
         if (!ids.isEmpty()) {
             QTest::qWait(300); // mapped; let the program take its first events
             return ids.split('\n').first();
@@ -50,17 +54,54 @@ QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
     return QString();
 }
 
+// A window property as xprop prints it, the part after " = " (or after
+// ": " for WM_TRANSIENT_FOR); empty when the window has none.
+QString xprop(const QString &id, const char *name)
+{
+    const QString out = run(QStringLiteral("xprop"), {"-id", id, QString::fromLatin1(name)});
+    if (out.contains(QLatin1String("not found")) || out.contains(QLatin1String("no such atom")))
+        return {};
+    const int eq = out.indexOf(QLatin1String(" = "));
+    if (eq >= 0)
+        return out.mid(eq + 3).trimmed();
+    const int hash = out.indexOf(QLatin1String("# "));
+    return hash >= 0 ? out.mid(hash + 2).trimmed() : QString();
+}
+
+// Whether a window manager runs on this X server.
+bool windowManagerRuns()
+{
+    return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+        .contains(QLatin1String("window id"));
+}
+
+// The client area's place and size on the screen, as the X server has it.
+QRect clientArea(const QString &id)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {"-id", id});
+    auto value = [&](const char *key) {
+        for (const QString &line : info.split('\n')) {
+            if (line.trimmed().startsWith(QLatin1String(key)))
+                return line.section(':', 1).trimmed().toInt();
+        }
+        return -1;
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
+}
+
+// The centring rule on the outer size, in pixels of 15 twips.
+int centred(int screenPixels, int outerPixels)
+{
+    const int difference = (screenPixels - outerPixels) * 15; // whole twips
+    return int(std::lround((difference / 2) / 15.0));
+}
+
+// The client area's top left corner on the screen (under a window manager
+// the window lies inside its frame).
 QPoint windowPosition(const QString &id)
 {
-    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    int x = 0, y = 0;
-    for (const QString &line : geometry.split('\n')) {
-        if (line.startsWith("X="))
-            x = line.mid(2).toInt();
-        if (line.startsWith("Y="))
-            y = line.mid(2).toInt();
-    }
-    return {x, y};
+    return clientArea(id).topLeft();
 }
 
 void clickAt(const QString &id, QPoint inWindow)
@@ -77,10 +118,32 @@ void pressKey(const QString &id, const QString &key)
     run(QStringLiteral("xdotool"), {"key", key});
 }
 
+// Notes whether a window was already destroyed when another was shown.
+// Then it runs then, from the event loop.
+struct ShowWatch : QObject {
+    ShowWatch(QPointer<QWidget> watched, std::function<void()> then)
+        : watched(std::move(watched)), then(std::move(then))
+    {
+    }
+    QPointer<QWidget> watched;
+    std::function<void()> then;
+    bool checked = false, gone = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !checked) {
+            checked = true;
+            gone = watched.isNull();
+            QTimer::singleShot(0, this, then);
+        }
+        return false;
+    }
+};
+
 // Design places, in pixels from the window's top left (15 twips a pixel).
 const QPoint splashToProgram(3465 / 15 + 56, 4065 / 15 + 12);
 const QPoint splashExit(1605 / 15 + 51, 4065 / 15 + 12);
 const QPoint editorExit((15 + 5745) / 15 + 24, (15 + 720) / 15 + 24);
+const QPoint editorAbout((15 + 4890) / 15 + 24, (15 + 720) / 15 + 24);
 
 } // namespace
 
@@ -112,6 +175,17 @@ private slots:
         QVERIFY(splash->Timer1->isActive());
         QCOMPARE(splash->windowTitle(), QStringLiteral("Scribalon Version 2.0"));
         QCOMPARE(splash->cmdInternet->text(), QUrl(frmSplash::WebsiteURL).host());
+    }
+
+    void focusedExitShowsItsFocusMarkAtFirstDisplay()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        QVERIFY(splash->cmdExit->hasFocus());
+        const QImage focused = splash->cmdExit->grab().toImage();
+        splash->cmdToProgram->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = splash->cmdExit->grab().toImage();
+        QVERIFY2(focused != unfocused, "Exit looks the same with and without the focus");
+        splash->cmdExit->setFocus(Qt::OtherFocusReason);
     }
 
     void websiteButtonOpensTheWebsite()
@@ -174,29 +248,53 @@ private slots:
     void exitAndBackGivesAFreshEditor()
     {
         QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-        frmNote *first = Forms::Loaded<frmNote>();
+        QPointer<frmNote> first = Forms::Loaded<frmNote>();
         QTest::keyClicks(first->txtEntry, QStringLiteral("abc"));
         QCOMPARE(first->RchTxt->count(), 3);
+        QPointer<RichTextBox> document = first->RchTxt;
+        QPointer<QWidget> entry = first->txtEntry;
         const QPoint where = splash->pos();
-        bool splashModal = false, editorGone = false, samePlace = false;
+        bool splashModal = false, editorGone = false, destroyed = false, samePlace = false;
+        // Inside the start screen's modal show, the editor is gone: the
+        // window, its controls and its glyph document.
         QTimer::singleShot(200, this, [&] {
             splashModal = splash->isVisible() && splash->isShownModally();
             editorGone = Forms::Loaded<frmNote>() == nullptr;
+            destroyed = !first && !document && !entry;
             samePlace = splash->pos() == where;
             QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         });
-        // Exit waits in the start screen's modal show until it is hidden.
         QTest::mouseClick(first->cmdExit, Qt::LeftButton);
-        QVERIFY(splashModal);
+        // Exit waits in the start screen's modal show until it is hidden.
+        QTRY_VERIFY(splashModal);
         QVERIFY(editorGone);
+        QVERIFY(destroyed);
         QVERIFY(samePlace);
         frmNote *second = Forms::Loaded<frmNote>();
         QVERIFY(second);
         QVERIFY(second->isVisible());
-        QVERIFY(second->isVisible());
         QVERIFY(second->txtEntry->Text().isEmpty());
         QCOMPARE(second->RchTxt->count(), 0);
+        QTRY_VERIFY(!splash->isShownModally());
         QVERIFY(!splash->isVisible());
+    }
+
+    void exitDestroysTheEditorBeforeTheStartScreenShows()
+    {
+        QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
+        QPointer<frmNote> note = Forms::Loaded<frmNote>();
+        QVERIFY(QTest::qWaitForWindowExposed(note));
+        const WId editorWindow = note->winId();
+        // The moment the start screen is shown again, the editor is no more.
+        ShowWatch watch(note.data(), [this] { splash->Hide(); });
+        splash->installEventFilter(&watch);
+        QTest::mouseClick(note->cmdExit, Qt::LeftButton);
+        QTRY_VERIFY(watch.checked);
+        splash->removeEventFilter(&watch);
+        QVERIFY2(watch.gone, "the editor lived on into the start screen's show");
+        // Nothing of it is left on the X server either.
+        QVERIFY(run(QStringLiteral("xwininfo"), {"-id", QString::number(editorWindow)}).isEmpty());
+        QTRY_VERIFY(!splash->isShownModally());
     }
 
     void editorCloseBoxLeavesLikeExit()
@@ -244,7 +342,7 @@ private slots:
         } else {
             end();
         }
-        QVERIFY(Forms::ended());
+        QTRY_VERIFY(Forms::ended());
         QCOMPARE(Forms::count(), 0);
     }
 
@@ -295,6 +393,123 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // The real program's windows as the window manager (if one runs) and the
+    // X server see them: centred by their outer frame, fixed, without
+    // minimise or maximise, the owned ones transient for their owners and
+    // out of the taskbar; then closed again by Esc and the close box.
+    void realProgramWindowsOnTheDesktop()
+    {
+        splash->Unload();
+        QTest::qWait(100);
+        const bool wm = windowManagerRuns();
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QProcess program;
+        program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        // Checks one window and gives its frame-extended outer rectangle.
+        auto check = [&](const QString &id, bool inTaskbar, const QString &owner) {
+            const QRect client = clientArea(id);
+            QMargins frame;
+            const QStringList e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "));
+            if (wm) {
+                QCOMPARE(e.size(), 4);
+                frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
+                QVERIFY(!frame.isNull());
+            }
+            const QRect outer = client.marginsAdded(frame);
+            QCOMPARE(outer.left(), centred(screen.width(), outer.width()));
+            QCOMPARE(outer.top(), centred(screen.height(), outer.height()));
+            // Move and close only: no resizing, no minimise or maximise;
+            // border, title bar and window menu.
+            QCOMPARE(xprop(id, "_MOTIF_WM_HINTS"), QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));
+            const QString state = xprop(id, "_NET_WM_STATE");
+            QCOMPARE(state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), !inTaskbar);
+            if (owner.isEmpty())
+                QVERIFY(xprop(id, "WM_TRANSIENT_FOR").isEmpty());
+            else
+                QCOMPARE(xprop(id, "WM_TRANSIENT_FOR").toULongLong(nullptr, 16),
+                         owner.toULongLong());
+            if (wm) {
+                const QString actions = xprop(id, "_NET_WM_ALLOWED_ACTIONS");
+                QVERIFY2(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")),
+                         qPrintable(actions));
+                QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
+                QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")),
+                         qPrintable(actions));
+            }
+        };
+        // The windows of the program stacked from bottom to top.
+        auto stacking = [&] {
+            return run(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        };
+        auto above = [&](const QString &upper, const QString &lower) {
+            if (!wm)
+                return true;
+            const QString list = stacking();
+            const auto at = [&](const QString &id) {
+                return list.indexOf(QStringLiteral("0x%1").arg(id.toULongLong(), 0, 16));
+            };
+            return at(upper) > at(lower) && at(lower) >= 0;
+        };
+
+        const QString start = visibleWindow(pid, QStringLiteral("Scribalon Version 2.0"));
+        QVERIFY(!start.isEmpty());
+        check(start, true, QString());
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        clickAt(start, splashToProgram);
+        const QString editor = visibleWindow(pid, QStringLiteral("Scribalon"));
+        QVERIFY(!editor.isEmpty());
+        check(editor, true, QString());
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        clickAt(editor, editorAbout);
+        const QString about = visibleWindow(pid, QStringLiteral("About Scribalon"));
+        QVERIFY(!about.isEmpty());
+        check(about, false, editor);
+        QTRY_VERIFY(above(about, editor));
+        if (QTest::currentTestFailed())
+            return program.kill();
+
+        // Armed over the icon, the credits code opens the credits.
+        const QPoint a = windowPosition(about);
+        run(QStringLiteral("xdotool"),
+            {"mousemove", QString::number(a.x() + 20), QString::number(a.y() + 20)});
+        run(QStringLiteral("xdotool"),
+            {"mousemove", QString::number(a.x() + 26), QString::number(a.y() + 26)});
+        pressKey(about, QStringLiteral("k"));
+        run(QStringLiteral("xdotool"), {"key", "m", "t"});
+        const QString credits = visibleWindow(pid, QStringLiteral("Credits"));
+        QVERIFY(!credits.isEmpty());
+        check(credits, false, about);
+        QTRY_VERIFY(above(credits, about));
+
+        // The close box ends the credits, Esc the About box; the entry box
+        // has the focus again.
+        run(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_close"), {credits});
+        QTRY_VERIFY(visibleWindow(pid, QStringLiteral("Credits"), 200).isEmpty());
+        // Unloaded is destroyed: the X server no longer knows the window.
+        QTRY_VERIFY(run(QStringLiteral("xwininfo"), {"-id", credits}).isEmpty());
+        pressKey(about, QStringLiteral("Escape"));
+        QTRY_VERIFY(visibleWindow(pid, QStringLiteral("About Scribalon"), 200).isEmpty());
+        QTRY_COMPARE(run(QStringLiteral("xdotool"), {"getwindowfocus"}), editor);
+        QTRY_VERIFY(run(QStringLiteral("xwininfo"), {"-id", about}).isEmpty());
+        // Inside the editor, the entry box has the focus again.
+        AccessibilityBus a11y;
+        if (a11y.isConnected()) {
+            QString service;
+            QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(pid)).isEmpty(), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(a11y.focused(service).contains(QStringLiteral("Entry")),
+                                      qPrintable(a11y.focused(service).join(", ")), 10000);
+        }
+        program.kill();
+        program.waitForFinished();
+    }
+
     // As a screen reader finds the windows and controls of the real
     // program, over the accessibility bus.
     void realProgramIsReadableOverTheAccessibilityBus()
@@ -329,12 +544,24 @@ private slots:
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
 
         clickAt(start, splashToProgram);
-        QVERIFY(!visibleWindow(program.processId(), QStringLiteral("Scribalon")).isEmpty());
+        const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
+        QVERIFY(!editor.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("Glyph document")), 10000);
         seen = names();
         for (const char *name : {"Entry", "Glyph document", "New", "Print", "Help", "About", "Exit",
                                  "A - Vulture", "Z - bolt of a door"})
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
+
+        // Exit destroys the editor: back at the start screen, neither the X
+        // server nor the accessibility bus knows its window any more.
+        clickAt(editor, editorExit);
+        QVERIFY(
+            !visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!names().contains(QStringLiteral("Glyph document")), 10000);
+        seen = names();
+        for (const char *name : {"Entry", "New", "A - Vulture"})
+            QVERIFY2(!seen.contains(QString::fromLatin1(name)), name);
+        QVERIFY(run(QStringLiteral("xwininfo"), {"-id", editor}).isEmpty());
         program.kill();
         program.waitForFinished();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits window: its design, its load steps and the scrolling of the
 // credits line through the strip.
 #include "about/frmMarquee.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's own rules: centring, the fixed-seed generator, the
 // window registry and modal shows, colours.
 #include "platform/colors.h"

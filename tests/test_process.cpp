@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a program by path and looking a file up, on real files and
 // processes.
 

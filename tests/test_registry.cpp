@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory hive behind the registry calls, and the host's registry that
 // is built on it.
 

@@ -1,7 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artwork as the windows load it: every file's stated form (read from
 // its own header), and what its pixels must show.
 
+#include "about/frmAbout.h"
+#include "about/frmMarquee.h"
+#include "app/frmSplash.h"
+#include "editor/frmNote.h"
+#include "platform/forms.h"
+#include "platform/windowicon.h"
+
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -214,6 +223,8 @@ private slots:
     void toolbarPictures();
     void programIconRenderings_data();
     void programIconRenderings();
+    void windowIconHasEverySize_data();
+    void windowIconHasEverySize();
     void handCursor();
 };
 
@@ -432,7 +443,7 @@ void TestResources::programIconRenderings_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("size");
     QTest::newRow("ico") << ":/app/scribalon.ico" << 32;
-    for (int size : {48, 64, 128, 256})
+    for (int size : platform::programIconSizes())
         QTest::newRow(qPrintable(QString::number(size)))
             << QString(":/app/scribalon-%1.png").arg(size) << size;
 }
@@ -457,6 +468,42 @@ void TestResources::programIconRenderings()
         }
     QVERIFY2(difference / (size * size) < 40,
              qPrintable(QString("mean difference %1").arg(difference / (size * size))));
+}
+
+void TestResources::windowIconHasEverySize_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : {"frmSplash", "frmNote", "frmAbout", "frmMarquee"})
+        QTest::newRow(name) << name;
+}
+
+// Each window's icon offers the program icon at every size, each its own
+// rendering, so that the desktop scales none.
+void TestResources::windowIconHasEverySize()
+{
+    QFETCH(QString, window);
+    platform::Form *form = nullptr;
+    if (window == "frmSplash")
+        form = &platform::Forms::Get<frmSplash>();
+    else if (window == "frmNote")
+        form = &platform::Forms::Get<frmNote>();
+    else if (window == "frmAbout")
+        form = &platform::Forms::Get<frmAbout>();
+    else
+        form = &platform::Forms::Get<frmMarquee>();
+    const QIcon icon = form->windowIcon();
+    form->Unload();
+    QList<int> expected = platform::programIconSizes() << 32;
+    std::sort(expected.begin(), expected.end());
+    QList<int> offered;
+    for (QSize s : icon.availableSizes()) {
+        QCOMPARE(s.width(), s.height());
+        offered << s.width();
+    }
+    std::sort(offered.begin(), offered.end());
+    QCOMPARE(offered, expected);
+    for (int size : expected)
+        QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
 }
 
 void TestResources::handCursor()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph document box: pasted pictures, forwarded keys, its events.
 #include "platform/clipboard.h"
 #include "platform/keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry value reader and the system-information launcher, over a hive
 // with byte-exact values and over the host's registry, starting real programs
 // and answering real message boxes.
@@ -56,6 +57,7 @@ public:
             --openKeys;
         return status;
     }
+    PathForm pathForm() const override { return hive.pathForm(); }
 };
 
 // A registry that says it wrote more than the buffer holds.
@@ -114,6 +116,7 @@ private slots:
     void getKeyValueStaysInBuffer();
     void startSysInfo_data();
     void startSysInfo();
+    void hostStartsTool_data();
     void hostStartsTool();
     void hostWithoutTool();
 
@@ -413,12 +416,25 @@ void TestSysInfo::startSysInfo()
     }
 }
 
+void TestSysInfo::hostStartsTool_data()
+{
+    // The folder on PATH that holds the tool. The host finds the tool there
+    // in this system's own form: nothing in its name is changed or read by
+    // a shell.
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "bin";
+    QTest::newRow("backslash") << "back\\slash";
+    QTest::newRow("backslashes, spaces and shell characters")
+        << "Program Files\\it's \"$(echo x)\" & `id`; *?|<>(1)";
+}
+
 void TestSysInfo::hostStartsTool()
 {
-    QVERIFY(QDir(m_temp->path()).mkpath("bin"));
-    const QString tool = path("bin/hardinfo");
+    QFETCH(QString, folder);
+    QVERIFY(QDir(m_temp->path()).mkpath(folder));
+    const QString tool = path(folder + "/hardinfo");
     QVERIFY(toolscript::write(tool, path("marker"), path("go")));
-    const ScopedPath onlyOurs(path("bin"));
+    const ScopedPath onlyOurs(path(folder));
 
     QString KeyVal;
     QVERIFY(GetKeyValue(HKEY_LOCAL_MACHINE, toolKey, "PATH", KeyVal));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry box's own line layout: wrapping at the box's width, an edit
 // laid out again only around it giving the same lines as laying out all of
 // it, caret movement by lines, and the key protocol on a long text.

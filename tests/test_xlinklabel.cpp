@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/controlcontainer.h"
 #include "controls/formdescription.h"
 #include "controls/olecolor.h"
@@ -190,6 +191,36 @@ QString readFile(const QString &path)
         qFatal("cannot read %s", qPrintable(path));
     return QString::fromUtf8(file.readAll());
 }
+
+QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// A block with every placement and a few properties, one line of which a
+// test replaces.
+const QStringList storedBlock = {"[lnkHome]",
+                                 "Caption = \"Stored\"",
+                                 "URL = \"https://example.org/stored\"",
+                                 "BackColor = 255",
+                                 "NormTextColor = 65280",
+                                 "Enabled = False",
+                                 "Left = 30",
+                                 "Top = 45",
+                                 "Width = 1500",
+                                 "Height = 300"};
 
 } // namespace
 
@@ -1045,6 +1076,232 @@ private slots:
         QVERIFY(a.contains("Font"));
         QVERIFY(!a.readProperty("Font", QVariant()));
         QCOMPARE(description->find("lnkB")->readProperty("Caption", QVariant()), QVariant("B"));
+    }
+
+    // ---- Descriptions kept as they were ----------------------------------------
+
+    void roundTripKeepsTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray font = "Font = {\n    Family = \"Liberation Serif\"\n    PointSize = 12\n"
+                                "    Weight = 400\n    Italic = False\n    Underline = False\n"
+                                "    StrikeOut = False\n}\n";
+        QTest::newRow("as the container writes it")
+            << QByteArray("[lnkHome]\n" + font +
+                          "Caption = \"Home\"\nLeft = 150\nTop = 150\nWidth = 3000\n"
+                          "Height = 450\n\n[lnkDocs]\n" +
+                          font + "Caption = \"Docs\"\nLeft = 150\nTop = 600\n");
+        QTest::newRow("CR LF line ends")
+            << QByteArray("[lnkHome]\r\nCaption = \"Home\"\r\nLeft = 15\r\n\r\n[lnkDocs]\r\n"
+                          "Caption = \"Docs\"\r\n");
+        QTest::newRow("comments, blank lines and keys nobody reads")
+            << QByteArray("# written by hand\n; second comment\n\n[lnkHome]\n  Caption = \"Home\"\n"
+                          "# the tool tip is for another program\nTooltip = \"Go home\"\n\n\n"
+                          "Left=   30\n[lnkDocs]\nCaption = \"Docs\"\n# last\n");
+        QTest::newRow("unclosed block before a blank line")
+            << QByteArray("[lnkA]\nFont = {\n  Family = \"Arial\"\n  PointSize = 9\n\n[lnkB]\n"
+                          "Caption = \"B\"\n");
+        QTest::newRow("unreadable lines ending in CR")
+            << QByteArray("[lnkA]\nBackColor = blue\r\r\nCaption = \"open\r\nEnabled = maybe\r");
+        QTest::newRow("no line end at the end") << QByteArray("[lnkA]\nCaption = \"A\"");
+        QTest::newRow("numbers as they were written")
+            << QByteArray("[lnkA]\nBackColor = -2147483633\nNormTextColor = \"255\"\n"
+                          "Enabled = true\nNormUnderline = -1\nLeft = 0250\nTop = 7\n");
+        QTest::newRow("values that are left out")
+            << QByteArray("[lnkA]\nLeft = 4294967306\nHeight = 3429496729500\n"
+                          "HoverTextColor = 4294967296\nCaption = \"A\"\n");
+        QTest::newRow("byte order mark") << QByteArray(
+            "\xef\xbb\xbf# saved by a Windows editor\r\n[lnkA]\r\nCaption = \"A\"\r\n");
+        QTest::newRow("text beyond ASCII")
+            << QByteArray("# \xc3\xa9"
+                          "crit \xf0\x93\x80\x80\n[lnkA]\nCaption = \"caf\xc3\xa9 "
+                          "\xf0\x93\x80\x80\"\n");
+    }
+    void roundTripKeepsTheBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QString path = writeBytes(dir, "form0.txt", bytes);
+        QString error;
+        const auto description = FormDescription::load(path, &error);
+        QVERIFY2(description, qPrintable(error));
+        QVERIFY2(description->save(dir.filePath("plain.txt"), &error), qPrintable(error));
+        QCOMPARE(readBytes(dir.filePath("plain.txt")), bytes);
+
+        // Through the container, as the demo host loads and saves, again and
+        // again: nothing grows, nothing goes.
+        for (int round = 1; round <= 3; ++round) {
+            auto host = makeHost();
+            QStringList warnings;
+            QVERIFY2(host->loadDescription(path, &error, &warnings), qPrintable(error));
+            path = dir.filePath(QStringLiteral("form%1.txt").arg(round));
+            QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+            QCOMPARE(readBytes(path), bytes);
+        }
+    }
+
+    void changedValueRewrittenInItsPlace()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = "# mine\r\n[lnkHome]\r\nCaption = \"Old\"\r\nTooltip = \"tip\"\r\n"
+                                 "Left = 250\r\n\r\n[lnkOther]\r\nCaption = \"Other\"\r\n";
+        const QString path = writeBytes(dir, "form.txt", bytes);
+        auto host = makeHost();
+        QString error;
+        QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
+        host->linkLabel("lnkHome")->SetCaption("New");
+        host->linkLabel("lnkHome")->SetNormUnderline(true);
+        host->addLinkLabel("lnkAdded", QPoint(15, 30));
+        QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+        const QByteArray saved = readBytes(path);
+        // The new caption in the old one's place, the new key after the last
+        // key of its block, the new block last; the file's own line ends.
+        QVERIFY2(
+            saved.startsWith("# mine\r\n[lnkHome]\r\nCaption = \"New\"\r\nTooltip = \"tip\"\r\n"
+                             "Left = 250\r\nNormUnderline = True\r\n\r\n[lnkOther]\r\n"
+                             "Caption = \"Other\"\r\n\r\n[lnkAdded]\r\n"),
+            saved.constData());
+        QVERIFY(!saved.contains("\n\n") && !QByteArray(saved).replace("\r\n", "").contains('\n'));
+    }
+
+    void unclosedBlockRewrittenKeepsTheBlankLine()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir, "form.txt",
+                                        "[lnkA]\nFont = {\n  Family = \"Arial\"\n  PointSize = 9\n"
+                                        "\n# B follows\n[lnkB]\nCaption = \"B\"\n");
+        auto host = makeHost();
+        QString error;
+        QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
+        host->linkLabel("lnkA")->SetFont(QFont(QStringLiteral("Liberation Serif"), 11));
+        QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+        const QByteArray saved = readBytes(path);
+        QVERIFY2(saved.startsWith("[lnkA]\nFont = {\n    Family = \"Liberation Serif\"\n"), saved);
+        QVERIFY2(saved.endsWith("\n}\n\n# B follows\n[lnkB]\nCaption = \"B\"\n"), saved);
+    }
+
+    void outOfRangeValueLeftOut_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("why");
+        const QString twips = "is not a whole number of twips from %1 to 251658232";
+        QTest::newRow("Left beyond 32 bits") << "Left = 4294967306"
+                                             << "Left" << twips.arg(-251658232);
+        QTest::newRow("Left beyond 64 bits") << "Left = 99999999999999999999999"
+                                             << "Left" << twips.arg(-251658232);
+        QTest::newRow("Top below 32 bits") << "Top = -4294967297"
+                                           << "Top" << twips.arg(-251658232);
+        QTest::newRow("Left beyond a window") << "Left = 251658233"
+                                              << "Left" << twips.arg(-251658232);
+        QTest::newRow("Width beyond 32 bits") << "Width = 3429496729500"
+                                              << "Width" << twips.arg(0);
+        QTest::newRow("Height beyond 32 bits") << "Height = 3429496729500"
+                                               << "Height" << twips.arg(0);
+        QTest::newRow("Height beyond a window") << "Height = 251658233"
+                                                << "Height" << twips.arg(0);
+        QTest::newRow("Height negative") << "Height = -15"
+                                         << "Height" << twips.arg(0);
+        QTest::newRow("Left not a number") << "Left = ten"
+                                           << "Left" << twips.arg(-251658232);
+        QTest::newRow("Top a fraction") << "Top = 1.5"
+                                        << "Top" << twips.arg(-251658232);
+        const QString colour = "is not a colour, a whole number from -2147483648 to 4294967295";
+        QTest::newRow("BackColor beyond 32 bits") << "BackColor = 4294967296"
+                                                  << "BackColor" << colour;
+        QTest::newRow("NormTextColor below 32 bits") << "NormTextColor = -2147483649"
+                                                     << "NormTextColor" << colour;
+        QTest::newRow("BackColor not a number") << "BackColor = blue"
+                                                << "BackColor" << colour;
+        QTest::newRow("Enabled not a truth value") << "Enabled = maybe"
+                                                   << "Enabled"
+                                                   << "is not a truth value, True or False";
+        QTest::newRow("Caption unterminated") << "Caption = \"Hello"
+                                              << "Caption"
+                                              << "is not text";
+    }
+    void outOfRangeValueLeftOut()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        QFETCH(QString, why);
+        QStringList lines = storedBlock;
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const QString &l) { return l.startsWith(key + " ="); });
+        QVERIFY(at != lines.end());
+        *at = line;
+        const int lineNumber = int(at - lines.begin()) + 1;
+        QTemporaryDir dir;
+        const QByteArray bytes = (lines.join('\n') + '\n').toUtf8();
+        const QString path = writeBytes(dir, "form.txt", bytes);
+
+        auto host = makeHost();
+        QString error;
+        QStringList warnings;
+        QVERIFY2(host->loadDescription(path, &error, &warnings), qPrintable(error));
+        QCOMPARE(warnings, QStringList{QStringLiteral("%1: line %2: \"%3\" of lnkHome %4; it is "
+                                                      "not restored")
+                                           .arg(path)
+                                           .arg(lineNumber)
+                                           .arg(key, why)});
+        // Everything else is restored as stored.
+        XLinkLabel *label = host->linkLabel("lnkHome");
+        QVERIFY(label);
+        const QMap<QString, QVariant> stored = {{"Caption", "Stored"},
+                                                {"URL", "https://example.org/stored"},
+                                                {"BackColor", OleColor(255)},
+                                                {"NormTextColor", OleColor(65280)},
+                                                {"Enabled", false}};
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (it.key() != key)
+                QCOMPARE(getByName(*label, it.key()), it.value());
+        }
+        const QRect placed(2, 3, 100, 20); // 30, 45, 1500, 300 twips
+        const QMap<QString, int> sides = {{"Left", placed.x()},
+                                          {"Top", placed.y()},
+                                          {"Width", placed.width()},
+                                          {"Height", placed.height()}};
+        const QRect g = label->geometry();
+        const QMap<QString, int> now = {
+            {"Left", g.x()}, {"Top", g.y()}, {"Width", g.width()}, {"Height", g.height()}};
+        for (auto it = sides.begin(); it != sides.end(); ++it) {
+            if (it.key() != key)
+                QCOMPARE(now.value(it.key()), it.value());
+            else
+                QVERIFY(now.value(it.key()) < 1000); // not wrapped into a giant
+        }
+        // Saved again, the line stays as the user wrote it.
+        QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void notUtf8Refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::newRow("Latin-1 caption")
+            << QByteArray("[lnkA]\nURL = \"x\"\nCaption = \"caf\xe9\"\n") << 3;
+        QTest::newRow("cut-off character in a comment")
+            << QByteArray("# \xf0\x93\x80\n[lnkA]\n") << 1;
+        QTest::newRow("after a byte order mark")
+            << QByteArray("\xef\xbb\xbf[lnkA]\nCaption = \"\xff\"\n") << 2;
+        QTest::newRow("encoded surrogate")
+            << QByteArray("[lnkA]\nCaption = \"\xed\xa0\x80\"\n") << 2;
+    }
+    void notUtf8Refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir, "form.txt", bytes);
+        auto host = makeHost();
+        QString error;
+        QVERIFY(!host->loadDescription(path, &error));
+        QCOMPARE(error, QStringLiteral("%1: line %2: not UTF-8 text; the file is left as it is")
+                            .arg(path)
+                            .arg(line));
+        QVERIFY(host->instanceNames().isEmpty());
+        QCOMPARE(readBytes(path), bytes);
     }
 
     // ---- Colour values -------------------------------------------------------

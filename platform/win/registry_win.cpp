@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's registry on Windows: the registry calls of advapi32, unchanged.
 
 #include "platform/registry.h"

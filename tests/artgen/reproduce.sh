@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the artwork generator into a fresh folder and compares what it wrote
 # with the committed files, byte for byte. Exits 77 (skipped) when the
 # generator finds no hieroglyph font.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get, starts the installed
-# program from its desktop entry on $DISPLAY, types a few glyphs, opens the
-# help, and removes the package; the trap removes it on failure too.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package, checks it with lintian and looks into its
+# binary, installs it with apt-get, checks the installed files (manual page,
+# icons, licence), starts the installed program from its desktop entry on
+# $DISPLAY, types a few glyphs, opens the help, and removes the package; the
+# trap removes it on failure too.
 #
 #   tests/package/run.sh BUILD_DIR
 #
@@ -55,17 +58,58 @@ debs=("$work"/scribalon_*_amd64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no package built"
 deb=${debs[0]}
 
+# Debian's policy checker, as strict as it goes: nothing but the overrides
+# the package carries, each with its reason.
+status=0
+lintian --pedantic -E -I "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/lintian.out" ] \
+    || { cat "$work/lintian.out" "$work/lintian.err"; fail "lintian finds fault (status $status)"; }
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+overrides=$work/root/usr/share/lintian/overrides/scribalon
+[ "$(grep -cv '^#' "$overrides")" -eq 1 ] || fail "lintian overrides other than executable-in-usr-lib"
+grep -q '^scribalon: executable-in-usr-lib ' "$overrides" || fail "no override for executable-in-usr-lib"
+grep -q '^# ' "$overrides" || fail "the override gives no reason"
+
+# The shipped binary: stripped, built with the distribution's hardening
+# flags (bind-now and RELRO, PIE, stack protector, fortified calls).
+binary=$work/root/usr/lib/scribalon/scribalon
+readelf -d "$binary" >"$work/dynamic"
+readelf -lSW "$binary" >"$work/headers"
+readelf --dyn-syms -W "$binary" >"$work/symbols"
+grep -q 'FLAGS.*BIND_NOW' "$work/dynamic" || fail "not linked with -z now"
+grep -q 'FLAGS_1.*PIE' "$work/dynamic" || fail "not a position-independent executable"
+grep -q 'GNU_RELRO' "$work/headers" || fail "no RELRO segment"
+grep -q ' __stack_chk_fail' "$work/symbols" || fail "no stack protector"
+grep -qE ' __[a-z]+_chk(@|$)' "$work/symbols" || fail "no fortified calls"
+! grep -qE ' \.(symtab|comment|debug_info) ' "$work/headers" || fail "the binary is not stripped"
+
 # Only the package itself may come in: its dependencies are the set-up's.
 extra=$("${apt[@]}" install -s "$deb" | awk '$1 == "Inst" && $2 != "scribalon" {print $2}')
-[ -z "$extra" ] || fail "the package would pull in: $extra (add them to scripts/packages.txt)"
+[ -z "$extra" ] || fail "the package would pull in: $extra (add them to scripts/packages-run.txt)"
 installed=1
 "${apt[@]}" install "$deb" >/dev/null
 
 [ "$(readlink /usr/bin/scribalon)" = ../lib/scribalon/scribalon ] || fail "/usr/bin/scribalon link"
 [ -s /usr/lib/scribalon/ScribaHelp.HLP ] || fail "no help file beside the program"
-for size in 32 48 64 128 256; do
-    [ -s "/usr/share/icons/hicolor/${size}x$size/apps/scribalon.png" ] || fail "no $size px icon"
+for size in 16 22 24 32 48 64 128 256; do
+    icon=/usr/share/icons/hicolor/${size}x$size/apps/scribalon.png
+    [ -s "$icon" ] || fail "no $size px icon"
+    [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x$size" ] || fail "$icon is not $size px"
 done
+grep -q '<svg [^>]*viewBox="0 0 128 128"' /usr/share/icons/hicolor/scalable/apps/scribalon.svg \
+    || fail "no scalable icon"
+
+# The licence and the history, where Debian keeps them.
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    /usr/share/doc/scribalon/copyright || fail "no machine-readable copyright file"
+zcat /usr/share/doc/scribalon/changelog.gz | grep -q '^scribalon (2\.0\.0) ' || fail "no changelog"
+
+# The manual page, compressed, as man finds it, saying what --help says.
+gzip -t /usr/share/man/man1/scribalon.1.gz || fail "the manual page is not compressed"
+[ "$(man -w scribalon)" = /usr/share/man/man1/scribalon.1.gz ] || fail "man does not find the page"
+"$(dirname "$0")/manpage.sh" /usr/share/man/man1/scribalon.1.gz /usr/bin/scribalon
+[ "$(/usr/bin/scribalon --version)" = "Scribalon 2.0.0" ] || fail "scribalon --version"
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/scribalon.desktop)
 [ -n "$command" ] || fail "no Exec line in the desktop entry"
 

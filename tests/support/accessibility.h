@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading another program's windows as a screen reader does: its tree of
 // accessible objects over the accessibility bus (AT-SPI on D-Bus). The test
@@ -91,6 +92,30 @@ public:
         QDBusInterface text(found.service, found.path.path(), "org.a11y.atspi.Text", *m_bus);
         const int count = text.property("CharacterCount").toInt();
         return QDBusReply<QString>(text.call("GetText", 0, count)).value();
+    }
+
+    // The names of the objects that have the keyboard focus now (AT-SPI's
+    // focused state), as a screen reader announces them.
+    QStringList focused(const QString &service) const
+    {
+        QStringList names;
+        std::function<void(const AccessibleRef &, int)> walk = [&](const AccessibleRef &ref,
+                                                                   int depth) {
+            QDBusInterface object(ref.service, ref.path.path(), "org.a11y.atspi.Accessible",
+                                  *m_bus);
+            const QDBusReply<QList<uint>> state = object.call("GetState");
+            constexpr uint Focused = 12; // ATSPI_STATE_FOCUSED
+            if (state.isValid() && state.value().size() == 2 &&
+                (state.value()[Focused / 32] >> (Focused % 32) & 1))
+                names << object.property("Name").toString();
+            if (depth > 12)
+                return;
+            const QDBusReply<QList<AccessibleRef>> children = object.call("GetChildren");
+            for (const AccessibleRef &child : children.value())
+                walk(child, depth + 1);
+        };
+        walk({service, QDBusObjectPath("/org/a11y/atspi/accessible/root")}, 0);
+        return names;
     }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // clip_owner: another program that wants the clipboard, as clipboard
 // managers, terminals and browsers on a desktop do now and then, only far
 // more often. It takes the X clipboard selection on demand and serves it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The promise of the editor's two boxes, as the tests check it.
 #include "editor/frmNote.h"

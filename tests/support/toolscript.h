@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small program for tests that start programs: a shell script that, once a
 // "go" file exists, records the path it was started by in a marker file.

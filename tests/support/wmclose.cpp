@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wm_close WINDOW: asks an X window to close, as a window manager does when
 // the user clicks the close box (a WM_DELETE_WINDOW message).
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows registry backend and the value reader on the real registry
 // calls, cross-built and run under Wine. The values were written into the
 // registry by run.sh before this starts. Prints one line per failed check and

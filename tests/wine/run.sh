@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the cross-built registry test under Wine: a private Wine prefix in a
 # temporary folder, the test's values written into its registry with Wine's
 # own reg tool, then the test. Needs no display.

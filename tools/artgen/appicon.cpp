@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appicon.h"
 
 #include <QPainter>
@@ -5,13 +6,6 @@
 
 namespace artgen
 {
-
-namespace
-{
-
-constexpr char32_t scribesOutfit = 0x133DE; // Y3
-
-} // namespace
 
 QImage drawProgramIcon(const SignPainter &signs, int size)
 {
@@ -33,7 +27,7 @@ QImage drawProgramIcon(const SignPainter &signs, int size)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(13, 13, 102, 102), 13, 13);
     p.resetTransform();
-    const QImage sign = signs.smooth(scribesOutfit, QSize(qRound(84 * unit), qRound(86 * unit)),
+    const QImage sign = signs.smooth(programIconSign, QSize(qRound(84 * unit), qRound(86 * unit)),
                                      QColor(255, 255, 0), QColor(0, 0, 0, 0),
                                      std::max(3 * unit, 6.0)); // at least 1.5 pixels thick
     p.drawImage(QPointF((big - sign.width()) / 2.0, (big - sign.height()) / 2.0), sign);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "artwork.h"
 
 #include "appicon.h"
@@ -152,7 +153,8 @@ void addProgramIcon(Artwork &art, const SignPainter &signs)
 {
     art.files.append({"app/scribalon.ico",
                       iconFile(quantise(drawProgramIcon(signs, 32), classic16(), true), 4)});
-    for (int size : {48, 64, 128, 256}) {
+    // The hicolor theme's sizes; 32 px is the icon file's own picture.
+    for (int size : {16, 22, 24, 48, 64, 128, 256}) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -160,6 +162,13 @@ void addProgramIcon(Artwork &art, const SignPainter &signs)
             throw std::runtime_error("cannot encode the program icon as PNG");
         art.files.append({"app/scribalon-" + QString::number(size) + ".png", png});
     }
+    // Installed for the desktop only, never loaded by the program.
+    art.files.append({"app/scribalon.svg", programIconSvg(), false});
+}
+
+bool isPicture(const ArtFile &f)
+{
+    return !f.path.endsWith(QLatin1String(".svg"));
 }
 
 } // namespace
@@ -178,7 +187,8 @@ Artwork drawArtwork()
 void writeArtwork(const Artwork &art, const QString &folder)
 {
     for (const ArtFile &f : art.files) {
-        decode(f); // never commit a file that Qt cannot read
+        if (isPicture(f))
+            decode(f); // never commit a file that Qt cannot read
         writeFile(folder + '/' + f.path, f.bytes);
     }
     writeFile(folder + "/resources.qrc", qrc(art));
@@ -192,6 +202,8 @@ void writeContactSheet(const Artwork &art, const QString &file)
     constexpr int columns = 10;
     QList<std::pair<QString, QImage>> pictures;
     for (const ArtFile &f : art.files) {
+        if (!isPicture(f))
+            continue;
         const QImage image = decode(f);
         const int factor = std::max(1, scale * 32 / std::max(image.width(), image.height()));
         pictures.append(

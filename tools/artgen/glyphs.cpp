@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "glyphs.h"
 
 #include "palettes.h"
+#include "signtable.h"
 
 #include <QPainter>
 
@@ -21,21 +23,21 @@ QRgb c(Classic colour)
 constexpr QRgb boltDark = qRgb(136, 72, 0);
 constexpr QRgb boltLight = qRgb(200, 136, 56);
 
-GlyphDesign letter(const char *holder, char32_t sign, const char *gardiner, QRgb ink, QRgb fill = 0)
+GlyphDesign letter(const char *holder, const char *gardiner, QRgb ink, QRgb fill = 0)
 {
     GlyphDesign d;
     d.holder = QString::fromLatin1(holder);
     d.letter = d.holder.back();
-    d.sign = sign;
+    d.sign = tableSign(d.holder);
     d.gardiner = QString::fromLatin1(gardiner);
     d.ink = ink;
     d.fill = fill;
     return d;
 }
 
-GlyphDesign mark(const char *holder, char32_t sign, const char *gardiner, QRgb ink)
+GlyphDesign mark(const char *holder, const char *gardiner, QRgb ink)
 {
-    GlyphDesign d = letter(holder, sign, gardiner, ink);
+    GlyphDesign d = letter(holder, gardiner, ink);
     d.letter = QChar();
     return d;
 }
@@ -43,53 +45,51 @@ GlyphDesign mark(const char *holder, char32_t sign, const char *gardiner, QRgb i
 QList<GlyphDesign> makeDesigns()
 {
     QList<GlyphDesign> t;
-    t << letter("imgA", 0x1313F, "G1", c(Black), c(Olive));
+    t << letter("imgA", "G1", c(Black), c(Olive));
     t.back().storage = GlyphStorage::Core8;
-    t << letter("ImgB", 0x130C0, "D58", c(Maroon));
-    t << letter("imgC", 0x1337F, "V13", c(Olive));
-    t << letter("imgD", 0x130A7, "D46", c(Maroon), c(Red));
-    t << letter("imgE", 0x133ED, "Z4", c(Green));
-    t << letter("imgF", 0x13191, "I9", c(Black), c(Olive));
-    t << letter("imgG", 0x133BC, "W11", c(Maroon), c(Red));
-    t << letter("imgH", 0x13254, "O4", c(Navy), c(Blue));
-    t << letter("imgI", 0x131CB, "M17", c(Green), c(Lime));
-    t << letter("imgJ", 0x13193, "I10", c(Green), c(Yellow));
-    t << letter("imgK", 0x133A1, "V31", c(Olive), c(Yellow));
-    t << letter("imgL", 0x130ED, "E23", c(Maroon), c(Yellow));
-    t << letter("imgM", 0x13153, "G17", c(Black), c(Grey));
-    t << letter("imgN", 0x13216, "N35", c(Blue));
-    t << letter("imgO", 0x1309D, "D36", c(Maroon), c(Red));
-    t << letter("imgP", 0x132AA, "Q3", c(Navy), c(Blue));
-    t << letter("imgQ", 0x1320E, "N29", c(Maroon), c(Yellow));
-    t << letter("imgR", 0x1308B, "D21", c(Red), c(Red));
-    t << letter("imgS", 0x132F4, "S29", c(Purple), c(Fuchsia));
+    t << letter("ImgB", "D58", c(Maroon));
+    t << letter("imgC", "V13", c(Olive));
+    t << letter("imgD", "D46", c(Maroon), c(Red));
+    t << letter("imgE", "Z4", c(Green));
+    t << letter("imgF", "I9", c(Black), c(Olive));
+    t << letter("imgG", "W11", c(Maroon), c(Red));
+    t << letter("imgH", "O4", c(Navy), c(Blue));
+    t << letter("imgI", "M17", c(Green), c(Lime));
+    t << letter("imgJ", "I10", c(Green), c(Yellow));
+    t << letter("imgK", "V31", c(Olive), c(Yellow));
+    t << letter("imgL", "E23", c(Maroon), c(Yellow));
+    t << letter("imgM", "G17", c(Black), c(Grey));
+    t << letter("imgN", "N35", c(Blue));
+    t << letter("imgO", "D36", c(Maroon), c(Red));
+    t << letter("imgP", "Q3", c(Navy), c(Blue));
+    t << letter("imgQ", "N29", c(Maroon), c(Yellow));
+    t << letter("imgR", "D21", c(Red), c(Red));
+    t << letter("imgS", "S29", c(Purple), c(Fuchsia));
     t.back().storage = GlyphStorage::Rgb24;
-    t << letter("imgT", 0x133CF, "X1", c(Maroon), c(Yellow));
-    t << letter("imgU", 0x13171, "G43", c(Black), c(Yellow));
-    t << letter("imgV", 0x13362, "V1", c(Navy));
-    t << letter("imgW", 0x13362, "V1", c(Green));
-    t << letter("ImgX", 0x1312F, "F44", c(Grey), c(Silver));
-    t << letter("imgY", 0x131CC, "M17a", c(Green), c(Lime));
-    t << letter("imgZ", 0x13283, "O34", boltDark, boltLight);
+    t << letter("imgT", "X1", c(Maroon), c(Yellow));
+    t << letter("imgU", "G43", c(Black), c(Yellow));
+    t << letter("imgV", "V1", c(Navy));
+    t << letter("imgW", "V1", c(Green));
+    t << letter("ImgX", "F44", c(Grey), c(Silver));
+    t << letter("imgY", "M17a", c(Green), c(Lime));
+    t << letter("imgZ", "O34", boltDark, boltLight);
     t.back().storage = GlyphStorage::Rgb24;
 
-    t << mark("img0", 0x13124, "F35", c(Black));
-    static const char32_t strokes[] = {0x133FA, 0x133FB, 0x133FC, 0x133FD, 0x133FE,
-                                       0x133FF, 0x13400, 0x13401, 0x13402};
+    t << mark("img0", "F35", c(Black));
     static const char *const strokeNames[] = {"Z15",  "Z15a", "Z15b", "Z15c", "Z15d",
                                               "Z15e", "Z15f", "Z15g", "Z15h"};
     for (int i = 0; i < 9; ++i)
-        t << mark(("img" + std::to_string(i + 1)).c_str(), strokes[i], strokeNames[i], c(Navy));
-    t << mark("imgComma", 0x133EF, "Z5", c(Black));
+        t << mark(("img" + std::to_string(i + 1)).c_str(), strokeNames[i], c(Navy));
+    t << mark("imgComma", "Z5", c(Black));
     t.back().box = 14;
     t.back().onBase = true;
-    t << mark("imgPeriod", 0x13212, "N33", c(Black));
+    t << mark("imgPeriod", "N33", c(Black));
     t.back().box = 8;
     t.back().onBase = true;
 
     GlyphDesign space;
     space.holder = "Image1_0";
-    space.sign = 0;
+    space.sign = tableSign(space.holder);
     space.ink = c(White);
     space.storage = GlyphStorage::Rgb24;
     t << space;
@@ -145,7 +145,7 @@ QImage drawGlyph(const SignPainter &signs, const GlyphDesign &design)
 {
     QImage out(32, 32, QImage::Format_RGB32);
     out.fill(Qt::white);
-    if (design.sign == 0)
+    if (design.sign == U' ')
         return out;
     const QImage ink = signs.ink(design.sign, design.box);
     const int left = (32 - ink.width()) / 2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "signs.h"
@@ -19,7 +20,7 @@ enum class GlyphStorage { Rle4, Core8, Rgb24 };
 struct GlyphDesign {
     QString holder;   // the holder's name, also the file's: "imgA", "ImgB"
     QChar letter;     // its palette letter, or null for digits and marks
-    char32_t sign;    // 0 for the blank space glyph
+    char32_t sign;    // a space for the blank glyph
     QString gardiner; // the sign's number in Gardiner's list, for people
     QRgb ink;
     QRgb fill = 0;   // inside the enclosed parts of the drawing, 0 for none

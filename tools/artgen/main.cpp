@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scribalon_artgen RESOURCES [--contact-sheet FILE.png]
 //
 // Draws all artwork and writes it under the folder RESOURCES (the source

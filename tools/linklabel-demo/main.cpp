@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows a few link labels in a plain window. The first run places new
 // instances; on closing, the window's description is written to a file, and
-// the next run restores the labels from it. Esc or Ctrl+Q closes it.
+// the next run restores the labels from it. What the demo does not know in
+// that file (comments, other keys) and what did not change stays as it was.
+// Esc or Ctrl+Q closes it.
 //
 //   linklabel_demo [description file]
 //
@@ -81,10 +84,16 @@ int main(int argc, char *argv[])
 
     QString error;
     if (QFileInfo::exists(path)) {
-        if (!window.loadDescription(path, &error)) {
+        // A file that cannot be read is left alone: the demo ends without
+        // writing it. Values it cannot take are named and kept as they are.
+        QStringList warnings;
+        if (!window.loadDescription(path, &error, &warnings)) {
             err << "linklabel_demo: " << error << "\n";
             return 1;
         }
+        for (const QString &warning : warnings)
+            err << "linklabel_demo: " << warning << "\n";
+        err.flush();
     } else {
         placeNewLabels(window);
     }

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QString>
+
+namespace platform
+{
+
+class RichTextBox;
+
+// What assistive technology reads of the glyph document: its text (what
+// each picture stands for, one character a picture), caret, selection and,
+// as its description, the name of the picture before the caret. The box
+// tells of each change of its content and caret through these calls, so
+// that a screen reader hears of a glyph as it comes and goes.
+namespace RichTextBoxAccessibility
+{
+
+// Makes the boxes readable; the box calls it once it is built.
+void install();
+// Whether anyone follows the changes (a screen reader on the bus): the box
+// need not gather the text of a change otherwise.
+bool listening();
+
+// Text was inserted at a position, or removed from it.
+void inserted(RichTextBox *box, int position, const QString &text);
+void removed(RichTextBox *box, int position, const QString &text);
+// The caret moved; the selection may have changed with it.
+void caretMoved(RichTextBox *box, bool selectionChanged);
+
+} // namespace RichTextBoxAccessibility
+} // namespace platform

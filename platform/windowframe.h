@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QMargins>
+
+class QWidget;
+
+// What the desktop's window manager does around a program's windows: the
+// frame it draws (title bar and borders) and the decorations and taskbar
+// entry it offers. Under X11 these are window properties that the window
+// manager reads and writes; elsewhere, and on an X server without a window
+// manager, there is no frame and nothing to declare.
+namespace platform
+{
+
+// The frame the window manager puts around window (left, top, right,
+// bottom, in pixels). Asked for before the window is first shown, so that
+// the outer size is known while it is placed; empty without a window
+// manager.
+QMargins requestFrameExtents(QWidget *window);
+
+struct WindowDecorations {
+    bool inTaskbar = true; // the window has a taskbar entry of its own
+};
+
+// Declares a fixed-size window with a title bar, a window menu and a close
+// box but no minimise or maximise button and no resizing; shown in the
+// taskbar or not. Called before every show: a window manager forgets the
+// taskbar state of a window it no longer shows.
+void declareDecorations(QWidget *window, const WindowDecorations &decorations);
+// Once the window is shown: asks the window manager to keep the taskbar
+// state (a shown window's state is the window manager's to change), or
+// sets it where none runs.
+void keepTaskbarState(QWidget *window, const WindowDecorations &decorations);
+
+} // namespace platform

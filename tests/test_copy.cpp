@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copying the note out: the glyph document's context menu puts the note on
+// the real clipboard as Unicode hieroglyphs or as one picture, read back by
+// another program (xclip); the menu changes neither box, and the copy stays
+// until the next character typed.
+#include "editor/frmNote.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+
+using namespace platform;
+
+namespace
+{
+
+// What another program reads from the clipboard (xclip), as a byte string;
+// null when the clipboard holds nothing of that type. The event loop runs
+// meanwhile, so that this program can answer.
+QByteArray readClipboard(const QString &type = QString())
+{
+    QProcess xclip;
+    QStringList args{QStringLiteral("-o"), QStringLiteral("-selection"),
+                     QStringLiteral("clipboard")};
+    if (!type.isEmpty())
+        args << QStringLiteral("-t") << type;
+    xclip.start(QStringLiteral("xclip"), args);
+    if (!xclip.waitForStarted())
+        return QByteArray();
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return QByteArray();
+    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
+        return QByteArray();
+    return xclip.readAllStandardOutput();
+}
+
+} // namespace
+
+class CopyTest : public QObject
+{
+    Q_OBJECT
+    frmNote *w = nullptr;
+
+    void type(const QString &keys)
+    {
+        for (QChar c : keys)
+            QTest::keyClick(w->txtEntry, char(c.unicode()));
+    }
+    QMenu *openMenu()
+    {
+        QTest::keyClick(w->txtEntry, Qt::Key_Menu);
+        QMenu *menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }))
+            return nullptr;
+        return menu;
+    }
+    // Chooses an item of the menu by keyboard, as a user does.
+    void choose(QMenu *menu, int item)
+    {
+        for (int i = 0; i <= item; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+    }
+    struct Boxes {
+        QString text;
+        int selStart, selLength;
+        int glyphs, glyphCaret;
+        bool operator==(const Boxes &) const = default;
+    };
+    Boxes boxes() const
+    {
+        return {w->txtEntry->Text(), w->txtEntry->SelStart(), w->txtEntry->SelLength(),
+                w->RchTxt->count(), w->RchTxt->SelStart()};
+    }
+    QImage glyphOf(QChar c) const
+    {
+        return w->glyphHolder[size_t(editor::GlyphForCharacter(c.unicode()))]->picture().image();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("xclip"), {QStringLiteral("-version")});
+        if (!probe.waitForStarted())
+            QSKIP("xclip is not installed");
+        probe.waitForFinished();
+    }
+    void init()
+    {
+        w = &Forms::Get<frmNote>();
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    void cleanup()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QPointer<frmNote> old(w);
+        w->Unload();
+        QTRY_VERIFY(!old);
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // ---- Copy as Hieroglyph Text ----
+
+    void copiesTheNoteAsHieroglyphText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("selStart"); // the entry box's selection
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("pasted"); // what another program reads
+
+        QTest::newRow("one letter") << "a" << 0 << 0 << QString::fromUcs4(U"\U0001313F");
+        QTest::newRow("either case")
+            << "Ra" << 0 << 0 << QString::fromUcs4(U"\U0001308B\U0001313F");
+        QTest::newRow("v and w share the cord")
+            << "vw" << 0 << 0 << QString::fromUcs4(U"\U00013362\U00013362");
+        QTest::newRow("a space stays a space")
+            << "ka ba" << 0 << 0 << QString::fromUcs4(U"\U000133A1\U0001313F \U000130C0\U0001313F");
+        QTest::newRow("digits") << "0123456789" << 0 << 0
+                                << QString::fromUcs4(
+                                       U"\U00013124\U000133FA\U000133FB\U000133FC\U000133FD"
+                                       U"\U000133FE\U000133FF\U00013400\U00013401\U00013402");
+        QTest::newRow("comma and full stop")
+            << "x, y." << 0 << 0 << QString::fromUcs4(U"\U0001312F\U000133EF \U000131CC\U00013212");
+        QTest::newRow("the whole alphabet")
+            << "abcdefghijklmnopqrstuvwxyz" << 0 << 0
+            << QString::fromUcs4(U"\U0001313F\U000130C0\U0001337F\U000130A7\U000133ED\U00013191"
+                                 U"\U000133BC\U00013254\U000131CB\U00013193\U000133A1\U000130ED"
+                                 U"\U00013153\U00013216\U0001309D\U000132AA\U0001320E\U0001308B"
+                                 U"\U000132F4\U000133CF\U00013171\U00013362\U00013362\U0001312F"
+                                 U"\U000131CC\U00013283");
+        QTest::newRow("the entry box's selection")
+            << "scribe" << 2 << 3 << QString::fromUcs4(U"\U0001308B\U000131CB\U000130C0");
+        QTest::newRow("a selection from the start")
+            << "nut" << 0 << 1 << QString::fromUcs4(U"\U00013216");
+    }
+    void copiesTheNoteAsHieroglyphText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, pasted);
+        type(typed);
+        w->txtEntry->setSelStart(selStart);
+        w->txtEntry->setSelLength(selLength);
+        const Boxes before = boxes();
+
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        choose(menu, 0);
+
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), pasted);
+        QVERIFY(boxes() == before); // the menu changes neither box
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    }
+
+    // ---- Copy as Picture ----
+
+    void copiesTheNoteAsOnePicture_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("wrapped"); // longer than a line of the document
+
+        QTest::newRow("one glyph") << "a" << false;
+        QTest::newRow("a short note") << "Ra, 2 ka." << false;
+        QTest::newRow("more than a line")
+            << "the scribes of the nile wrote on papyrus and on stone" << true;
+    }
+    void copiesTheNoteAsOnePicture()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, wrapped);
+        type(typed);
+        const int per = w->RchTxt->perLine();
+        QCOMPARE(typed.size() > per, wrapped);
+        const Boxes before = boxes();
+
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        choose(menu, 1);
+
+        const QImage pasted = QImage::fromData(readClipboard(QStringLiteral("image/png")), "PNG")
+                                  .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!pasted.isNull(), "no PNG picture on the clipboard");
+        const int cell = RichTextBox::CellSize;
+        const int lines = (int(typed.size()) + per - 1) / per;
+        QCOMPARE(pasted.size(), QSize(std::min(int(typed.size()), per) * cell, lines * cell));
+        for (int i = 0; i < lines * per; ++i) {
+            const QRect r((i % per) * cell, (i / per) * cell, cell, cell);
+            if (r.right() >= pasted.width())
+                continue; // a one-line note is as wide as its glyphs
+            QImage expected(cell, cell, QImage::Format_RGB32);
+            if (i < typed.size())
+                expected = glyphOf(typed[i]).convertToFormat(QImage::Format_RGB32);
+            else
+                expected.fill(Qt::white); // after the last glyph
+            QVERIFY2(pasted.copy(r) == expected, qPrintable(QStringLiteral("cell %1").arg(i)));
+        }
+        QVERIFY(boxes() == before);
+    }
+
+    // ---- The menu ----
+
+    void contextMenuKeysOpenTheMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    }
+    void contextMenuKeysOpenTheMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        type(QStringLiteral("ptah"));
+        QTest::keyClick(w->txtEntry, Qt::Key_Left);
+        const Boxes before = boxes();
+        QTest::keyClick(w->txtEntry, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (opens) {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QStringList captions;
+            for (QAction *a : menu->actions())
+                captions << a->text();
+            QCOMPARE(captions, QStringList({"Copy as Hieroglyph Text", "Copy as Picture"}));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        } else {
+            QTest::qWait(50); // nothing is to come: give a menu the chance to show
+            QVERIFY(!QApplication::activePopupWidget());
+        }
+        QVERIFY(boxes() == before);
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    }
+
+    void rightClickOnTheDocumentOpensTheMenu()
+    {
+        type(QStringLiteral("isis"));
+        const Boxes before = boxes();
+        QTest::mouseClick(w->RchTxt->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(100, 60));
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        choose(menu, 0);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))),
+                 QString::fromUcs4(U"\U000131CB\U000132F4\U000131CB\U000132F4"));
+        QVERIFY(boxes() == before); // the click placed no caret
+        QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    }
+
+    void anEmptyNoteOffersNothingToCopy()
+    {
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        for (QAction *a : menu->actions())
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+
+    // ---- The clipboard afterwards ----
+
+    void theCopyStaysUntilTheNextCharacter()
+    {
+        type(QStringLiteral("maat"));
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        choose(menu, 0);
+        const QString copied = QString::fromUcs4(U"\U00013153\U0001313F\U0001313F\U000133CF");
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), copied);
+
+        // Keys that type no character leave it.
+        for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_Shift, Qt::Key_F10})
+            QTest::keyClick(w->txtEntry, k);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), copied);
+
+        // The next character's glyph takes its place, and is cleared in turn.
+        type(QStringLiteral("s"));
+        QCOMPARE(w->txtEntry->Text(), QStringLiteral("maats"));
+        QCOMPARE(w->RchTxt->count(), 5);
+        QVERIFY(readClipboard(QStringLiteral("UTF8_STRING")).isEmpty());
+        QVERIFY(readClipboard(QStringLiteral("image/png")).isEmpty());
+    }
+};
+
+QTEST_MAIN(CopyTest)
+#include "test_copy.moc"
