@@ -415,11 +415,7 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 
 void RichTextBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (MouseMove) {
-        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
-        MouseMove(mouseButtonState(event->buttons()), shiftState(event->modifiers()),
-                  float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
-    }
+    raiseMouseMove(MouseMove, event, viewport()->mapTo(this, event->position().toPoint()));
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)

@@ -1025,11 +1025,7 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TextBox::mouseMoveEvent(QMouseEvent *e)
 {
-    if (MouseMove) {
-        const QPointF p = viewport()->mapTo(this, e->position().toPoint());
-        MouseMove(mouseButtonState(e->buttons()), shiftState(e->modifiers()),
-                  float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
-    }
+    raiseMouseMove(MouseMove, e, viewport()->mapTo(this, e->position().toPoint()));
     if (m_selecting == Selecting::None || !(e->buttons() & Qt::LeftButton))
         return;
     const int position = positionAt(e->position().toPoint());

@@ -6,6 +6,7 @@
 #include "editor/glyphs.h"
 #include "platform/helpkey.h"
 #include "platform/helpviewer.h"
+#include "support/run.h"
 #include "tools/artgen/glyphs.h"
 
 #include <QClipboard>
@@ -158,14 +159,6 @@ QString xKeyOf(const QString &keyCell, int *keyCount)
     }
     *keyCount = int(keys.size());
     return keys.join(QLatin1Char('+'));
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 // Counts the key releases that reached the program, each once.
