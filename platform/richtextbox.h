@@ -17,8 +17,10 @@ class QPagedPaintDevice;
 //
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
-// Inserting or deleting costs one move of the positions behind it, and
-// painting touches only the visible lines, however long the document is.
+// Inserting or deleting costs one move of the positions behind it; an edit
+// repaints only the cells from it on, a caret move only the cells it
+// crossed, and painting touches only the visible lines, however long the
+// document is.
 // Copies of the same picture share one stored picture.
 namespace platform
 {
@@ -93,6 +95,12 @@ private:
     void updateScrollRange();
     void ensureCaretVisible();
     void changed();
+    // Asks for a repaint of the cells from a position to another (and the
+    // rest of the lines between), or of those between two positions, with
+    // the caret's place.
+    void updateFrom(int position, int end);
+    void updateSpan(int from, int to);
+    void updateSelection();
 
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
@@ -101,6 +109,10 @@ private:
     QHash<qint64, std::uint32_t> m_pictureByKey;
     int m_caret = 0;
     int m_anchor = 0;
+    // The caret and selection as last asked to be painted.
+    int m_shownCaret = 0;
+    int m_shownAnchor = 0;
+    int m_shownCount = 0;
     bool m_pressed = false;
 };
 
