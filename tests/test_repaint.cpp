@@ -173,7 +173,7 @@ private slots:
     void theScreenShowsWhatARepaintOfEverythingWould()
     {
         // Letters, spaces, Backspace, Delete, caret moves and selections,
-        // many of them wrapping lines in both boxes; after each tenth key
+        // many of them wrapping lines in both boxes; after each key
         // both boxes on the screen equal a fresh repaint of all of them.
         QRandomGenerator rng(20);
         const QString letters = QStringLiteral("abcdefghij klmnop qrstuvwxyz  .,");
@@ -192,8 +192,6 @@ private slots:
                 QTest::keyClick(w->txtEntry, Qt::Key_Right, Qt::ShiftModifier);
             else
                 QTest::keyClick(w->txtEntry, rng.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
-            if (step % 10)
-                continue;
             settle();
             for (QWidget *box : {w->txtEntry->viewport(), w->RchTxt->viewport()}) {
                 const QImage screen = onScreen(box), fresh = repainted(box);
