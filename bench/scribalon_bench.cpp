@@ -6,6 +6,7 @@
 //                              a default printer; scripts/bench.sh does)
 //   scribalon_bench --memory   only the memory figures, in a process of
 //                              their own (the main run starts it)
+//   scribalon_bench --startup  only the start-up figures
 //
 // Keystrokes are measured twice: in process (QTest::keyClick straight into
 // the entry box, up to the repaint), and through the X server (XTest keys to
@@ -421,6 +422,21 @@ void measurePrint(frmNote &w, double &clickMs, double &fileMs)
     }
 }
 
+void printStartup()
+{
+    std::printf("\nStart-up to the first mapped window (the start screen; the yardstick: an "
+                "empty Qt window of the same size), 20 starts each, ms\n");
+    for (int run = 0; run < Runs; ++run) {
+        const QString load = loadAverage();
+        const Figures program = startup(SCRIBALON_PROGRAM, 20);
+        const Figures empty = startup(SCRIBALON_EMPTY_WINDOW, 20);
+        std::printf("  run %d: scribalon median %.1f p99 %.1f   empty window median %.1f p99 "
+                    "%.1f   %.2f times   load %s\n",
+                    run + 1, program.median, program.p99, empty.median, empty.p99,
+                    empty.median > 0 ? program.median / empty.median : 0.0, qPrintable(load));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -430,6 +446,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc > 1 && QByteArray(argv[1]) == "--memory")
         return memoryMain();
+    if (argc > 1 && QByteArray(argv[1]) == "--startup") {
+        printStartup();
+        return 0;
+    }
 
     std::printf("Scribalon benchmark (%s, Qt %s), %d runs\n",
                 qPrintable(QGuiApplication::platformName()), qVersion(), Runs);
@@ -568,16 +588,6 @@ int main(int argc, char **argv)
         std::printf("\nResident memory: the measuring process gave nothing\n");
     }
 
-    std::printf("\nStart-up to the first mapped window (the start screen; the yardstick: an "
-                "empty Qt window of the same size), 20 starts each, ms\n");
-    for (int run = 0; run < Runs; ++run) {
-        const QString load = loadAverage();
-        const Figures program = startup(SCRIBALON_PROGRAM, 20);
-        const Figures empty = startup(SCRIBALON_EMPTY_WINDOW, 20);
-        std::printf("  run %d: scribalon median %.1f p99 %.1f   empty window median %.1f p99 "
-                    "%.1f   %.2f times   load %s\n",
-                    run + 1, program.median, program.p99, empty.median, empty.p99,
-                    empty.median > 0 ? program.median / empty.median : 0.0, qPrintable(load));
-    }
+    printStartup();
     return 0;
 }
