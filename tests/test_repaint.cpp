@@ -2,12 +2,10 @@
 // cells from the edit on (and the caret's), the entry box only the lines
 // the key changed; and what is on the screen after many keys is what a
 // repaint of everything would show.
-#include "editor/frmNote.h"
-#include "platform/forms.h"
 #include "platform/richtextbox.h"
 #include "platform/textbox.h"
+#include "support/editorwindow.h"
 
-#include <QClipboard>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -90,19 +88,8 @@ private slots:
         // and in a fresh repaint.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
     }
-    void init()
-    {
-        w = &Forms::Get<frmNote>();
-        w->Show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
-    void cleanup()
-    {
-        QPointer<frmNote> old(w);
-        w->Unload();
-        QTRY_VERIFY(!old);
-        QGuiApplication::clipboard()->clear();
-    }
+    void init() { QVERIFY(showEditor(w)); }
+    void cleanup() { QVERIFY(unloadEditor(w)); }
 
     void aKeyRepaintsOnlyWhatChanged_data()
     {
