@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QUrl>
 
 namespace bench
@@ -25,25 +26,34 @@ QString glyphName(int holder)
 PictureEdit::PictureEdit(std::vector<QImage> glyphs) : m_glyphs(std::move(glyphs))
 {
     setUndoRedoEnabled(false);
+    setPictures(QString());
 }
 
+// Built in a document of its own, in one edit block and before any layout
+// sees it: inserting pictures one by one into a shown paragraph (or through
+// setHtml, which moves a cursor over the paragraph per picture) costs the
+// square of their number.
 void PictureEdit::setPictures(const QString &text)
 {
-    clear();
+    auto *fresh = new QTextDocument(this);
+    fresh->setUndoRedoEnabled(false);
     for (size_t h = 0; h < m_glyphs.size(); ++h)
-        document()->addResource(QTextDocument::ImageResource, QUrl(glyphName(int(h))), m_glyphs[h]);
-    QString html;
-    html.reserve(text.size() * 24);
-    html += QStringLiteral("<p>");
+        fresh->addResource(QTextDocument::ImageResource, QUrl(glyphName(int(h))), m_glyphs[h]);
+    QTextCursor cursor(fresh);
+    cursor.beginEditBlock();
     for (QChar c : text) {
         const int holder = editor::GlyphForCharacter(c.unicode());
-        if (holder != editor::NoGlyph)
-            html += QStringLiteral("<img src=\"%1\">").arg(glyphName(holder));
+        if (holder == editor::NoGlyph)
+            continue;
+        QTextImageFormat picture;
+        picture.setName(glyphName(holder));
+        cursor.insertImage(picture);
     }
-    html += QStringLiteral("</p>");
-    setHtml(html);
-    for (size_t h = 0; h < m_glyphs.size(); ++h) // setHtml forgets them
-        document()->addResource(QTextDocument::ImageResource, QUrl(glyphName(int(h))), m_glyphs[h]);
+    cursor.endEditBlock();
+    QTextDocument *old = document();
+    setDocument(fresh);
+    if (old->parent() == this)
+        delete old;
 }
 
 bool PictureEdit::canInsertFromMimeData(const QMimeData *source) const
