@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -50,9 +51,10 @@ void PictureEdit::setPictures(const QString &text)
         cursor.insertImage(picture);
     }
     cursor.endEditBlock();
-    QTextDocument *old = document();
+    // The control deletes its own first document; those made here go here.
+    QPointer<QTextDocument> old = document();
     setDocument(fresh);
-    if (old->parent() == this)
+    if (old && old->parent() == this)
         delete old;
 }
 
