@@ -493,7 +493,7 @@ void TextBox::paintEvent(QPaintEvent *event)
         const int start = m_lines.lineStart(line), limit = m_lines.lineLimit(line);
         QList<QTextLayout::FormatRange> selections;
         const QTextLayout &layout = m_lines.lineLayout(line);
-        const int shown = start + int(layout.text().size()); // without the line break
+        const int shown = start + m_lines.shownLength(line); // without the line break
         if (selFrom < std::max(shown, limit) && selTo > start) {
             selection.start = std::max(selFrom, start) - start;
             selection.length = std::min(selTo, shown) - start - selection.start;

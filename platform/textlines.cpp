@@ -75,42 +75,48 @@ int TextLines::lineOfPosition(int position) const
     return std::max(0, int(it - m_starts.begin()) - 1);
 }
 
-int TextLines::lineEnd(int start, bool *hardBreak) const
+TextLines::Shaped TextLines::shape(int start) const
 {
     const int n = int(m_text.size());
     const int newline = int(m_text.indexOf(QLatin1Char('\n'), start));
     const int paragraphEnd = newline < 0 ? n : newline;
-    *hardBreak = false;
-    if (start == paragraphEnd) {
-        *hardBreak = newline >= 0;
-        return newline >= 0 ? newline + 1 : n;
-    }
+    Shaped shaped;
     // Shape only as much of the paragraph as a line can take, with room to
     // spare; more when the line takes nearly all of it.
-    int piece = std::max(64, int(2 * m_width / m_averageAdvance) + BreakContext);
+    int piece = std::max(64, int(1.5 * m_width / m_averageAdvance) + BreakContext);
     for (;;) {
         const int end = std::min(paragraphEnd, start + piece);
         const bool cut = end < paragraphEnd;
-        QTextLayout layout(m_text.mid(start, end - start), m_font);
-        layout.setTextOption(option());
-        layout.setCacheEnabled(false);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
+        auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), m_font);
+        layout->setTextOption(option());
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
         line.setLineWidth(m_width);
-        int length = line.textLength();
-        layout.endLayout();
+        if (line.isValid() && line.textLength() == 0 && end > start)
+            line.setNumColumns(1); // not even one character fits: it has a line of its own
+        const int length = line.isValid() ? line.textLength() : 0;
+        layout->endLayout();
         if (cut && length > end - start - BreakContext) {
             piece *= 2;
             continue;
         }
-        if (length <= 0)
-            length = 1; // not even one character fits: it goes on a line of its own
+        shaped.layout = std::move(layout);
         if (!cut && start + length >= paragraphEnd) {
-            *hardBreak = newline >= 0;
-            return newline >= 0 ? newline + 1 : n;
+            shaped.hardBreak = newline >= 0;
+            shaped.end = newline >= 0 ? newline + 1 : n;
+        } else {
+            shaped.end = start + length;
         }
-        return start + length;
+        return shaped;
     }
+}
+
+int TextLines::lineEnd(int start, bool *hardBreak) const
+{
+    const Shaped shaped = shape(start);
+    *hardBreak = shaped.hardBreak;
+    return shaped.end;
 }
 
 void TextLines::layoutAll()
@@ -149,11 +155,14 @@ TextLines::Change TextLines::replace(int from, int to, const QString &text)
     size_t behind =
         size_t(std::lower_bound(starts.begin(), starts.end(), from + removed) - starts.begin());
     std::vector<int> fresh;
+    std::vector<std::unique_ptr<QTextLayout>> shapes; // of lines first, first + 1, ...
     int start = starts[size_t(first)];
     size_t resume = starts.size(); // where the old starts take over again
     for (;;) {
-        bool hard = false;
-        const int end = lineEnd(start, &hard);
+        Shaped line = shape(start);
+        const int end = line.end;
+        const bool hard = line.hardBreak;
+        shapes.push_back(std::move(line.layout));
         if (end >= n && !hard)
             break;
         while (behind < starts.size() && starts[behind] + delta < end)
@@ -182,12 +191,17 @@ TextLines::Change TextLines::replace(int from, int to, const QString &text)
         change.firstLine = editLine; // the line before kept its end
     change.lastLine = first + int(fresh.size());
     change.linesMoved = int(fresh.size()) + 1 != replacedLines || lineCount() != oldCount;
+    // Shapes of the lines behind stay theirs unless the lines moved.
     for (auto it = m_shaped.begin(); it != m_shaped.end();) {
-        if (it->first >= change.firstLine)
+        if (it->first >= first && (change.linesMoved || it->first <= change.lastLine))
             it = m_shaped.erase(it);
         else
             ++it;
     }
+    if (m_shaped.size() + shapes.size() > ShapedLinesKept)
+        m_shaped.clear();
+    for (size_t k = 0; k < shapes.size(); ++k)
+        m_shaped.emplace(first + int(k), std::move(shapes[k]));
     return change;
 }
 
@@ -203,29 +217,20 @@ const QTextLayout &TextLines::lineLayout(int line) const
         return *found->second;
     if (m_shaped.size() >= ShapedLinesKept)
         m_shaped.clear();
-    const int start = lineStart(line);
-    int limit = lineLimit(line);
-    if (limit > start && m_text[limit - 1] == QLatin1Char('\n'))
-        --limit;
-    auto layout = std::make_unique<QTextLayout>(m_text.mid(start, limit - start), m_font);
-    QTextOption option = this->option();
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine shaped = layout->createLine();
-    shaped.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return *m_shaped.emplace(line, std::move(layout)).first->second;
+    return *m_shaped.emplace(line, shape(lineStart(line)).layout).first->second;
+}
+
+int TextLines::shownLength(int line) const
+{
+    return lineLayout(line).lineAt(0).textLength();
 }
 
 qreal TextLines::xOf(int position) const
 {
     position = std::clamp(position, 0, int(m_text.size()));
     const int line = lineOfPosition(position);
-    const QTextLayout &layout = lineLayout(line);
-    const int offset = std::min(position - lineStart(line), int(layout.text().size()));
-    return layout.lineAt(0).cursorToX(offset);
+    const int offset = std::min(position - lineStart(line), shownLength(line));
+    return lineLayout(line).lineAt(0).cursorToX(offset);
 }
 
 qreal TextLines::advanceAt(int position) const

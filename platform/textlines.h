@@ -70,13 +70,22 @@ public:
     // on a line break).
     qreal advanceAt(int position) const;
 
-    // A line's characters without its line break, shaped as one line at x
-    // 0, y 0: what painting draws.
+    // A line shaped as the first line (lineAt(0), at x 0, y 0) of a layout
+    // of the text from its start: what painting draws. The layout may hold
+    // more text than the line; the line ends where the next one starts.
     const QTextLayout &lineLayout(int line) const;
+    // How many characters of a line its layout shows: all of them but its
+    // line break.
+    int shownLength(int line) const;
 
 private:
-    // Where the line that starts at start ends (the start of the next
-    // line); hardBreak tells whether it ends after a '\n'.
+    struct Shaped {
+        int end = 0;            // the start of the next line
+        bool hardBreak = false; // the line ends after a '\n'
+        std::unique_ptr<QTextLayout> layout;
+    };
+    // Lays out the line that starts at start.
+    Shaped shape(int start) const;
     int lineEnd(int start, bool *hardBreak) const;
     void layoutAll();
     void forgetShapes() const;
