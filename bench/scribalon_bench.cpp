@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a keystroke, start-up, memory, painting and printing cost in the
 // editor, measured through the real widgets, the real clipboard and the real
-// X server. Prints a table; never fails on a figure.
+// X server. Prints tables; never fails on a figure.
 //
 //   scribalon_bench            everything (start it under an X server, with
 //                              a default printer; scripts/bench.sh does)
 //   scribalon_bench --memory   only the memory figures, in a process of
 //                              their own (the main run starts it)
+//   scribalon_bench --startup  only the start-up figures
+//
+// Keystrokes are measured twice: in process (QTest::keyClick straight into
+// the entry box, up to the repaint), and through the X server (XTest keys to
+// the editor window, up to the X server's damage notice of the repaint inside
+// the glyph document; see blackbox.h). Beside them: QTextEdit pasting a
+// picture per key, and a trivial widget that repaints one cell per key.
+// Every keystroke table is measured in three runs, each with the machine's
+// load average beside it: other programs on the machine move the figures.
+#include "blackbox.h"
+#include "pictureedit.h"
+
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
 #include "platform/clipboard.h"
@@ -16,12 +28,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextEdit>
 #include <QThread>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +44,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -41,14 +56,21 @@ namespace
 {
 
 constexpr int Sizes[] = {0, 1000, 10000, 100000};
+constexpr int Runs = 3;
+constexpr int Samples = 1000;
+// The QTextEdit yardstick gets at most this long per series: at 100000
+// pictures a key costs it hundreds of times more than the editor.
+constexpr qint64 AnchorBudgetMs = 8000;
 
 struct Figures {
     double median = 0, p99 = 0;
+    int samples = 0;
 };
 
 Figures summarise(std::vector<double> samples)
 {
     Figures f;
+    f.samples = int(samples.size());
     if (samples.empty())
         return f;
     std::sort(samples.begin(), samples.end());
@@ -56,6 +78,15 @@ Figures summarise(std::vector<double> samples)
     const size_t rank = size_t(std::ceil(0.99 * double(samples.size())));
     f.p99 = samples[std::clamp<size_t>(rank, 1, samples.size()) - 1];
     return f;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
 }
 
 QString sampleText(int n)
@@ -126,21 +157,16 @@ struct KeyRow {
     int n;
     const char *where;
     Figures type, backspace, del, anchor;
+    Figures serverType, serverBackspace;
+    QString load;
 };
-
-int samplesFor(int n)
-{
-    return n >= 100000 ? 150 : 300;
-}
 
 // Typing, Backspace and Delete at position `at`, each restoring the
 // document: type (caret at+1), Backspace; type, Left, Delete.
-KeyRow measureKeys(frmNote &w, int n, int at, const char *where)
+void measureKeys(frmNote &w, KeyRow &row, int at)
 {
-    KeyRow row{n, where, {}, {}, {}, {}};
     std::vector<double> type, back, del;
-    const int samples = samplesFor(n);
-    for (int i = -10; i < samples; ++i) {
+    for (int i = -10; i < Samples; ++i) {
         w.txtEntry->setSelStart(at);
         const double t1 = timeKey(w.txtEntry, Qt::Key_A);
         const double b = timeKey(w.txtEntry, Qt::Key_Backspace);
@@ -154,21 +180,56 @@ KeyRow measureKeys(frmNote &w, int n, int at, const char *where)
         back.push_back(b);
         del.push_back(d);
     }
-    if (w.txtEntry->Text().size() != n || w.RchTxt->count() != n)
-        std::fprintf(stderr, "warning: the document did not keep its length at %d\n", n);
+    if (w.txtEntry->Text().size() != row.n || w.RchTxt->count() != row.n)
+        std::fprintf(stderr, "warning: the document did not keep its length at %d\n", row.n);
     row.type = summarise(type);
     row.backspace = summarise(back);
     row.del = summarise(del);
-    return row;
 }
 
-// The toolkit's own rich text box typing one plain character into one
-// paragraph of n characters.
-Figures measureAnchor(QTextEdit &edit, int n, int at)
+// Runs the black-box measurement on a thread of its own while this one
+// runs the event loop that answers the keys.
+bench::BlackBoxKeys throughServer(QWidget *window, QWidget *area)
+{
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    const QPoint at = area->mapTo(window, QPoint(0, 0));
+    const bench::Area inWindow{at.x(), at.y(), area->width(), area->height()};
+    const unsigned long id = window->winId();
+    bench::BlackBoxKeys keys;
+    QEventLoop loop;
+    std::thread worker([&] {
+        keys = bench::typeThroughServer(id, inWindow, XK_a, Samples);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (keys.timeouts)
+        std::fprintf(stderr, "warning: %d keys repainted nothing within a second\n", keys.timeouts);
+    return keys;
+}
+
+void measureServerKeys(frmNote &w, KeyRow &row, int at)
+{
+    w.txtEntry->setSelStart(at);
+    w.txtEntry->setFocus();
+    QCoreApplication::processEvents();
+    const bench::BlackBoxKeys keys = throughServer(&w, w.RchTxt->viewport());
+    row.serverType = summarise(keys.type);
+    row.serverBackspace = summarise(keys.backspace);
+    if (w.txtEntry->Text().size() != row.n || w.RchTxt->count() != row.n)
+        std::fprintf(stderr, "warning: the document did not keep its length at %d (%lld)\n", row.n,
+                     qlonglong(w.RchTxt->count()));
+}
+
+// QTextEdit pasting a picture per key into one paragraph of n pictures.
+Figures measureAnchor(bench::PictureEdit &edit, int at)
 {
     std::vector<double> type;
-    const int samples = samplesFor(n);
-    for (int i = -10; i < samples; ++i) {
+    QElapsedTimer budget;
+    budget.start();
+    for (int i = -3; i < Samples && budget.elapsed() < AnchorBudgetMs; ++i) {
         QTextCursor c = edit.textCursor();
         c.setPosition(at);
         edit.setTextCursor(c);
@@ -178,6 +239,54 @@ Figures measureAnchor(QTextEdit &edit, int n, int at)
             type.push_back(t);
     }
     return summarise(type);
+}
+
+// The least a key can cost through the server: a widget that repaints one
+// glyph cell on every key and does nothing else.
+class OneCell : public QWidget
+{
+public:
+    OneCell() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QRect cell() const { return QRect(2, 2, RichTextBox::CellSize, RichTextBox::CellSize); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_dark = !m_dark;
+        update(cell());
+        event->accept();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
+    }
+
+private:
+    bool m_dark = false;
+};
+
+struct Trivial {
+    Figures type, backspace;
+    QString load;
+};
+
+Trivial measureTrivial(OneCell &widget)
+{
+    QWidget area(&widget);
+    area.setGeometry(widget.cell());
+    area.setAttribute(Qt::WA_TransparentForMouseEvents);
+    area.hide(); // only its place counts
+    widget.setFocus();
+    const QString load = loadAverage();
+    const bench::BlackBoxKeys keys = throughServer(&widget, &area);
+    return {summarise(keys.type), summarise(keys.backspace), load};
+}
+
+void printFigures(const Figures &f)
+{
+    std::printf(" %7.2f %7.2f |", f.median, f.p99);
 }
 
 double medianPaint(QWidget *viewport)
@@ -314,82 +423,149 @@ void measurePrint(frmNote &w, double &clickMs, double &fileMs)
     }
 }
 
-void printFigures(const char *label, const Figures &f)
+void printStartup()
 {
-    std::printf(" %7.2f %7.2f |", f.median, f.p99);
-    Q_UNUSED(label);
+    std::printf("\nStart-up to the first mapped window (the start screen; the yardstick: an "
+                "empty Qt window of the same size), 20 starts each, ms\n");
+    for (int run = 0; run < Runs; ++run) {
+        const QString load = loadAverage();
+        const Figures program = startup(SCRIBALON_PROGRAM, 20);
+        const Figures empty = startup(SCRIBALON_EMPTY_WINDOW, 20);
+        std::printf("  run %d: scribalon median %.1f p99 %.1f   empty window median %.1f p99 "
+                    "%.1f   %.2f times   load %s\n",
+                    run + 1, program.median, program.p99, empty.median, empty.p99,
+                    empty.median > 0 ? program.median / empty.median : 0.0, qPrintable(load));
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    XInitThreads(); // the black-box thread has an X connection of its own
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc > 1 && QByteArray(argv[1]) == "--memory")
         return memoryMain();
+    if (argc > 1 && QByteArray(argv[1]) == "--startup") {
+        printStartup();
+        return 0;
+    }
 
-    std::printf("Scribalon benchmark (%s, Qt %s)\n", qPrintable(QGuiApplication::platformName()),
-                qVersion());
+    std::printf("Scribalon benchmark (%s, Qt %s), %d runs\n",
+                qPrintable(QGuiApplication::platformName()), qVersion(), Runs);
+    std::printf("Figures move with the machine's load (load average beside each row): other\n"
+                "builds and tests on this machine make them noisy.\n");
     std::fflush(stdout);
+    const bool blackBox = bench::blackBoxAvailable();
+    if (!blackBox)
+        std::printf("The X server has no XTest or Damage: no figures through the server.\n");
 
     auto &w = Forms::Get<frmNote>();
     w.Show();
     if (!QTest::qWaitForWindowExposed(&w))
         std::fprintf(stderr, "warning: the editor window was not exposed\n");
 
-    QTextEdit anchor;
+    std::vector<QImage> glyphs;
+    for (int h = 0; h < editor::GlyphHolderCount; ++h)
+        glyphs.push_back(w.glyphHolder[size_t(h)]->picture().image());
+    bench::PictureEdit anchor(glyphs);
     anchor.setWindowTitle(QStringLiteral("anchor"));
-    anchor.setFont(w.txtEntry->font());
-    anchor.resize(w.txtEntry->size());
+    anchor.resize(w.RchTxt->size());
     anchor.move(w.geometry().right() + 20, w.geometry().top());
-    anchor.setUndoRedoEnabled(false);
     anchor.show();
     if (!QTest::qWaitForWindowExposed(&anchor))
         std::fprintf(stderr, "warning: the QTextEdit window was not exposed\n");
 
-    std::vector<KeyRow> rows;
+    OneCell trivial;
+    trivial.setWindowTitle(QStringLiteral("one cell"));
+    trivial.resize(w.RchTxt->size());
+    trivial.move(w.geometry().left(), w.geometry().bottom() + 40);
+    trivial.show();
+    if (!QTest::qWaitForWindowExposed(&trivial))
+        std::fprintf(stderr, "warning: the one-cell window was not exposed\n");
+
     double printClick = -1, printFile = -1;
     double paintEntry = -1, paintDocument = -1;
-    for (int n : Sizes) {
-        fillDocument(w, n);
-        anchor.setPlainText(sampleText(n));
-        for (int middle = 0; middle < 2; ++middle) {
-            if (n == 0 && middle)
-                continue;
-            const int at = middle ? n / 2 : n;
-            KeyRow row = measureKeys(w, n, at, middle ? "middle" : "end");
-            row.anchor = measureAnchor(anchor, n, at);
-            rows.push_back(row);
-            std::fprintf(stderr, "  measured %d glyphs at the %s\n", n, row.where);
+    std::vector<std::vector<KeyRow>> runs;
+    std::vector<Trivial> trivials;
+    for (int run = 0; run < Runs; ++run) {
+        std::vector<KeyRow> rows;
+        for (int n : Sizes) {
+            fillDocument(w, n);
+            anchor.setPictures(sampleText(n));
+            for (int middle = 0; middle < 2; ++middle) {
+                if (n == 0 && middle)
+                    continue;
+                const int at = middle ? n / 2 : n;
+                KeyRow row{n, middle ? "middle" : "end", {}, {}, {}, {}, {}, {}, loadAverage()};
+                measureKeys(w, row, at);
+                if (blackBox)
+                    measureServerKeys(w, row, at);
+                row.anchor = measureAnchor(anchor, at);
+                rows.push_back(row);
+                std::fprintf(stderr, "  run %d: measured %d glyphs at the %s\n", run + 1, n,
+                             row.where);
+            }
+            if (run == 0 && n == 10000)
+                measurePrint(w, printClick, printFile);
+            if (run == 0 && n == 100000) {
+                w.txtEntry->setSelStart(n / 2);
+                w.RchTxt->setSelStart(n / 2);
+                QCoreApplication::sendPostedEvents();
+                paintEntry = medianPaint(w.txtEntry->viewport());
+                paintDocument = medianPaint(w.RchTxt->viewport());
+            }
         }
-        if (n == 10000)
-            measurePrint(w, printClick, printFile);
-        if (n == 100000) {
-            w.txtEntry->setSelStart(n / 2);
-            w.RchTxt->setSelStart(n / 2);
-            QCoreApplication::sendPostedEvents();
-            paintEntry = medianPaint(w.txtEntry->viewport());
-            paintDocument = medianPaint(w.RchTxt->viewport());
-        }
+        runs.push_back(rows);
+        if (blackBox)
+            trivials.push_back(measureTrivial(trivial));
     }
     anchor.hide();
     anchor.clear();
+    trivial.hide();
     fillDocument(w, 0);
 
-    std::printf("\nKeystrokes through txtEntry (key-down, character, clipboard, paste, both "
-                "change handlers, repaint), ms\n");
-    std::printf("%7s %-6s | %-15s | %-15s | %-15s | %-15s\n", "", "", "type a", "Backspace",
-                "Delete", "QTextEdit type a");
-    std::printf("%7s %-6s | %7s %7s | %7s %7s | %7s %7s | %7s %7s |\n", "glyphs", "caret", "median",
-                "p99", "median", "p99", "median", "p99", "median", "p99");
-    for (const KeyRow &r : rows) {
-        std::printf("%7d %-6s |", r.n, r.where);
-        printFigures("type", r.type);
-        printFigures("back", r.backspace);
-        printFigures("del", r.del);
-        printFigures("anchor", r.anchor);
-        std::printf("\n");
+    for (int run = 0; run < Runs; ++run) {
+        std::printf("\nRun %d. Keystrokes, ms (median, p99; %d samples a series, QTextEdit as "
+                    "many as fit in %lld s)\n",
+                    run + 1, Samples, AnchorBudgetMs / 1000);
+        std::printf("  in process: QTest key into txtEntry: key-down, character, clipboard, "
+                    "paste, both change handlers, repaint\n");
+        std::printf("  through the X server: XTest key to the editor window until the first "
+                    "damage inside RchTxt\n");
+        std::printf("%7s %-6s | %-15s | %-15s | %-15s | %-23s | %-15s | %-15s | %s\n", "", "",
+                    "type a", "Backspace", "Delete", "QTextEdit pasting", "server: type a",
+                    "server: Backsp.", "load average");
+        std::printf("%7s %-6s | %7s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %7s %7s | %7s "
+                    "%7s |\n",
+                    "glyphs", "caret", "median", "p99", "median", "p99", "median", "p99", "median",
+                    "p99", "n", "median", "p99", "median", "p99");
+        for (const KeyRow &r : runs[size_t(run)]) {
+            std::printf("%7d %-6s |", r.n, r.where);
+            printFigures(r.type);
+            printFigures(r.backspace);
+            printFigures(r.del);
+            std::printf(" %7.2f %7.2f %7d |", r.anchor.median, r.anchor.p99, r.anchor.samples);
+            printFigures(r.serverType);
+            printFigures(r.serverBackspace);
+            std::printf(" %s\n", qPrintable(r.load));
+        }
+        if (size_t(run) < trivials.size()) {
+            const Trivial &t = trivials[size_t(run)];
+            std::printf("  trivial widget repainting one cell, through the X server: key median "
+                        "%.2f p99 %.2f, Backspace median %.2f p99 %.2f (load %s)\n",
+                        t.type.median, t.type.p99, t.backspace.median, t.backspace.p99,
+                        qPrintable(t.load));
+            double worst = 0;
+            for (const KeyRow &r : runs[size_t(run)])
+                if (r.n == 100000)
+                    worst = std::max({worst, r.serverType.p99, r.serverBackspace.p99});
+            const double yardstick = std::max(t.type.p99, t.backspace.p99);
+            std::printf("  worst through-the-server p99 at 100000 glyphs %.2f ms = %.2f times "
+                        "the trivial widget's %.2f ms\n",
+                        worst, yardstick > 0 ? worst / yardstick : 0.0, yardstick);
+        }
     }
 
     std::printf("\nPainting one screenful at 100000 glyphs (median of 60 repaints), ms\n");
@@ -413,29 +589,6 @@ int main(int argc, char **argv)
         std::printf("\nResident memory: the measuring process gave nothing\n");
     }
 
-    const Figures program = startup(SCRIBALON_PROGRAM, 10);
-    const Figures empty = startup(SCRIBALON_EMPTY_WINDOW, 10);
-    std::printf("\nStart-up to the first mapped window (10 runs), ms\n");
-    std::printf("  scribalon median %.1f  p99 %.1f    empty Qt window median %.1f  p99 %.1f\n",
-                program.median, program.p99, empty.median, empty.p99);
-
-    // Targets of the keystroke path, read off the table above.
-    auto p99 = [&rows](int n, const char *where, Figures KeyRow::*series) {
-        for (const KeyRow &r : rows)
-            if (r.n == n && QByteArray(r.where) == where)
-                return (r.*series).p99;
-        return -1.0;
-    };
-    double worst1k = 0, worst10k = 0, worst100k = 0;
-    for (const char *where : {"end", "middle"}) {
-        for (auto series : {&KeyRow::type, &KeyRow::backspace, &KeyRow::del}) {
-            worst1k = std::max(worst1k, p99(1000, where, series));
-            worst10k = std::max(worst10k, p99(10000, where, series));
-            worst100k = std::max(worst100k, p99(100000, where, series));
-        }
-    }
-    std::printf("\nWorst p99 keystroke: 1000 glyphs %.2f ms, 10000 glyphs %.2f ms, 100000 glyphs "
-                "%.2f ms (%.2f times 1000)\n",
-                worst1k, worst10k, worst100k, worst1k > 0 ? worst100k / worst1k : 0.0);
+    printStartup();
     return 0;
 }

@@ -38,8 +38,15 @@ struct MissingResource {
     QString path;
 };
 
-// Checks that every one of these resources can be read, so that a missing
-// one stops the program at start-up rather than in the middle of its work.
+// Whether a picture file is there and whole as far as its header tells,
+// without decoding it: bitmaps, icons and cursors by their headers (the
+// sizes they state fit the file), other formats by asking Qt's reader.
+bool PictureFileIsWhole(const QString &path);
+
+// Checks that every one of these resources is there and whole, so that a
+// missing one stops the program at start-up rather than in the middle of
+// its work. Reads headers only: decoding every picture waits until its
+// window loads it. Throws MissingResource naming the first bad file.
 void RequireResources(const QStringList &resourcePaths);
 
 } // namespace platform

@@ -64,7 +64,7 @@ void RichTextBox::setSelStart(int position)
 {
     m_caret = m_anchor = std::clamp(position, 0, count());
     ensureCaretVisible();
-    viewport()->update();
+    updateSelection();
     caretMayHaveMoved();
 }
 
@@ -73,7 +73,7 @@ void RichTextBox::setSelLength(int length)
     const int start = SelStart();
     m_anchor = start;
     m_caret = std::clamp(start + length, 0, count());
-    viewport()->update();
+    updateSelection();
     caretMayHaveMoved();
 }
 
@@ -290,7 +290,13 @@ void RichTextBox::changed()
 {
     updateScrollRange();
     ensureCaretVisible();
-    viewport()->update();
+    // Every edit starts at the selection as it was painted or as it is now
+    // (a paste, Backspace and Delete alike); behind that everything moved.
+    updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
+               std::max(m_shownCount, count()));
+    m_shownCaret = m_caret;
+    m_shownAnchor = m_anchor;
+    m_shownCount = count();
     caretMayHaveMoved();
     if (Change)
         Change();
@@ -304,6 +310,51 @@ void RichTextBox::caretMayHaveMoved()
     m_toldCaret = m_caret;
     m_toldAnchor = m_anchor;
     RichTextBoxAccessibility::caretMoved(this, selectionChanged);
+}
+
+// The caret at the end of a full line stands behind the line's last cell,
+// so each area below starts at the cell before the first position.
+void RichTextBox::updateFrom(int position, int end)
+{
+    const int per = perLine();
+    const int first = std::max(0, position - 1);
+    const QRect cell = cellRect(first / per, first % per);
+    const int width = viewport()->width();
+    const int height = std::min(viewport()->height(), cellRect(end / per, 0).bottom() + 1);
+    if (cell.top() >= height)
+        return;
+    QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
+    if (cell.bottom() + 1 < height)
+        area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
+    viewport()->update(area);
+}
+
+void RichTextBox::updateSpan(int from, int to)
+{
+    const int per = perLine();
+    const int first = std::max(0, from - 1);
+    const QRect a = cellRect(first / per, first % per), b = cellRect(to / per, to % per);
+    if (a.top() == b.top()) {
+        viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
+        return;
+    }
+    QRegion area(QRect(a.left(), a.top(), viewport()->width() - a.left(), CellSize));
+    if (b.top() > a.bottom() + 1)
+        area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
+    area += QRect(0, b.top(), b.right() + 2, CellSize);
+    viewport()->update(area);
+}
+
+// Repaints the cells of the caret and selection as last painted and as
+// they are now.
+void RichTextBox::updateSelection()
+{
+    const int n = count();
+    const int from = std::min({m_shownCaret, m_shownAnchor, m_caret, m_anchor});
+    const int to = std::min(n, std::max({m_shownCaret, m_shownAnchor, m_caret, m_anchor}));
+    updateSpan(std::min(from, to), to);
+    m_shownCaret = m_caret;
+    m_shownAnchor = m_anchor;
 }
 
 QRect RichTextBox::cellRect(int line, int column) const

@@ -18,8 +18,10 @@ class QPagedPaintDevice;
 //
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
-// Inserting or deleting costs one move of the positions behind it, and
-// painting touches only the visible lines, however long the document is.
+// Inserting or deleting costs one move of the positions behind it; an edit
+// repaints only the cells from it on, a caret move only the cells it
+// crossed, and painting touches only the visible lines, however long the
+// document is.
 // Copies of the same picture share one stored picture.
 namespace platform
 {
@@ -125,6 +127,12 @@ private:
     void ensureCaretVisible();
     void changed();
     void caretMayHaveMoved();
+    // Asks for a repaint of the cells from a position to another (and the
+    // rest of the lines between), or of those between two positions, with
+    // the caret's place.
+    void updateFrom(int position, int end);
+    void updateSpan(int from, int to);
+    void updateSelection();
 
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
@@ -143,6 +151,10 @@ private:
     };
     Edit m_lastEdit;
     bool m_canUndo = false;
+    // The caret and selection as last asked to be painted.
+    int m_shownCaret = 0;
+    int m_shownAnchor = 0;
+    int m_shownCount = 0;
     bool m_pressed = false;
     // The caret and anchor last told to assistive technology.
     int m_toldCaret = 0;

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "controls.h"
+#include "textlines.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QHash>
-#include <array>
 #include <functional>
-#include <vector>
 
 // A multi-line text box that behaves like a classic edit control. Before it
 // acts on a key it raises KeyDown with the virtual key code, which a handler
@@ -20,11 +18,10 @@
 // through KeyPress.
 //
 // The text is wrapped at the box's width, at spaces or, for a word longer
-// than a line, anywhere. The box keeps its own simple layout, the start of
-// each line, so that typing into a long text costs the same as into a short
-// one: an edit lays out again only the lines from the one before it until
-// the line breaks fall where they fell before, and painting touches only the
-// visible lines.
+// than a line, anywhere. Its lines (TextLines) are laid out again only
+// around an edit and shaped one line at a time, so that typing into a long
+// text costs the same as into a short one; a key repaints only the lines it
+// changed, and painting touches only the visible lines.
 namespace platform
 {
 
@@ -41,7 +38,7 @@ public:
     std::function<void()> Change;
     MouseMoveHandler MouseMove;
 
-    QString Text() const { return m_text; }
+    QString Text() const { return m_lines.text(); }
     // Replaces the whole text and raises Change, as setting the text of an
     // edit control does, also when the text stays the same.
     void setText(const QString &text);
@@ -58,8 +55,8 @@ public:
 
     // The layout, for reading: how many lines the text takes at the box's
     // width, and the line a position stands on.
-    int lineCount() const { return int(m_lineStarts.size()); }
-    int lineOfPosition(int position) const;
+    int lineCount() const { return m_lines.lineCount(); }
+    int lineOfPosition(int position) const { return m_lines.lineOfPosition(position); }
     // Where the caret stands, and where the character at a position
     // stands, in viewport coordinates.
     QRect caretRect() const;
@@ -97,55 +94,36 @@ private:
     // Caret and selection.
     void moveTo(int position, bool keepAnchor);
     void caretMoved();
-    int previousCharacter(int position) const;
-    int nextCharacter(int position) const;
-    int previousWord(int position) const;
-    bool isWordCharacter(int position) const;
-    int wordStart(int position) const;
-    int wordEnd(int position) const;
-    int nextWord(int position) const;
-    int startOfLine(int line) const;
     int endOfLine(int line) const;
     // The position one line up (negative) or down from the caret at the
     // remembered column, or -1 when there is no such line.
     int verticalMove(int lines);
+    const QString &text() const { return m_lines.text(); }
 
-    // Layout.
+    // Layout and painting.
     void applyFont();
-    qreal characterWidth(int position) const;
-    qreal kerning(int position) const;
-    qreal advance(int position, qreal x) const;
-    int lineEnd(int start, bool *hardBreak) const;
-    int breakBefore(int start, int position) const;
-    void layoutAll();
-    void relayout(int from, int removed, int added);
+    void applyWidth();
     int wrapWidth() const;
-    qreal lineHeight() const { return m_lineHeight; }
     // The top of a line in the viewport.
     qreal lineTop(int line) const;
     qreal scrollOffset() const;
-    int lineStart(int line) const { return m_lineStarts[size_t(line)]; }
-    // The end of a line's characters, its line break included.
-    int lineLimit(int line) const;
-    qreal xOf(int line, int position) const;
-    int positionAtX(int line, qreal x) const;
     int visibleLines() const;
     void updateScrollRange();
     void ensureCaretVisible();
     void restartBlink();
+    // Asks for a repaint of these lines, or of all from the first on.
+    void updateLines(int first, int last);
+    void updateLinesFrom(int first);
+    // Asks for a repaint of the lines that show the caret and selection as
+    // last painted, and of those that show them now.
+    void updateSelection();
 
-    QString m_text;
-    std::vector<int> m_lineStarts{0};
+    TextLines m_lines;
     int m_caret = 0;
     int m_anchor = 0;
     qreal m_column = -1; // the x that Up and Down keep, -1 when not moving vertically
-    qreal m_lineHeight = 1;
-    qreal m_ascent = 0;
-    int m_layoutWidth = -1;
-    QFont m_drawFont;
-    mutable std::array<qreal, 256> m_latinAdvance;
-    mutable QHash<char32_t, qreal> m_otherAdvance;
-    mutable QHash<quint32, qreal> m_kerning;
+    // The caret and selection as last asked to be painted.
+    int m_shownFrom = 0, m_shownTo = 0;
     QBasicTimer m_blink;
     bool m_caretShown = false;
     enum class Selecting { None, Characters, Words } m_selecting = Selecting::None;

@@ -5,7 +5,10 @@
 # Prints a table of figures; a slow figure never makes it fail, nor does a
 # compiler warning.
 #
-#   scripts/bench.sh
+#   scripts/bench.sh              everything: keystrokes in three runs (in
+#                                 process and through the X server), painting,
+#                                 printing, memory, start-up
+#   scripts/bench.sh --startup    start-up only
 #
 # BUILD_DIR picks the build folder (default build-bench).
 set -euo pipefail
@@ -23,6 +26,6 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-echo "load before: $(uptime)"
-"$build/bench/scribalon_bench" || echo "benchmark ended with status $?"
-echo "load after:  $(uptime)"
+echo "load before: $(cat /proc/loadavg)"
+"$build/bench/scribalon_bench" "$@" || echo "benchmark ended with status $?"
+echo "load after:  $(cat /proc/loadavg)"

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start-up check of the program's pictures: every picture the windows
+// load passes it, and a file that is missing, cut short or not what its
+// name says stops it, without any picture being decoded.
+#include "about/frmAbout.h"
+#include "about/frmMarquee.h"
+#include "app/frmSplash.h"
+#include "editor/frmNote.h"
+#include "platform/picture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform;
+
+namespace
+{
+
+QByteArray resource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void put32(QByteArray &bytes, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+void put16(QByteArray &bytes, int at, quint16 value)
+{
+    bytes[at] = char(value & 0xff);
+    bytes[at + 1] = char(value >> 8);
+}
+
+} // namespace
+
+class PictureTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void everyPictureOfTheWindowsPasses()
+    {
+        const QStringList files = frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                  frmAbout::resourceFiles() + frmMarquee::resourceFiles();
+        QVERIFY(files.size() > 50);
+        for (const QString &path : files)
+            QVERIFY2(PictureFileIsWhole(path), qPrintable(path));
+        RequireResources(files);
+    }
+
+    void aBadFileStopsTheCheck_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray bitmap = resource(QStringLiteral(":/glyphs/imgA.bmp"));
+        const QByteArray icon = resource(QStringLiteral(":/app/scribalon.ico"));
+        QVERIFY(bitmap.startsWith("BM") && icon.size() > 22);
+
+        QTest::newRow("empty bitmap") << "a.bmp" << QByteArray();
+        QTest::newRow("bitmap cut short") << "a.bmp" << bitmap.left(bitmap.size() - 1);
+        QTest::newRow("bitmap longer than it says") << "a.bmp" << bitmap + QByteArray(1, '\0');
+        QByteArray magic = bitmap;
+        magic[0] = 'X';
+        QTest::newRow("no BM") << "a.bmp" << magic;
+        QByteArray header = bitmap;
+        put32(header, 14, 0);
+        QTest::newRow("no header size") << "a.bmp" << header;
+        QByteArray bits = bitmap;
+        put16(bits, bitmap.size() > 30 && quint8(bitmap[14]) == 12 ? 24 : 28, 3);
+        QTest::newRow("three bits a pixel") << "a.bmp" << bits;
+        QByteArray pixels = bitmap;
+        put32(pixels, 10, quint32(bitmap.size()));
+        QTest::newRow("pixels behind the end") << "a.bmp" << pixels;
+        QTest::newRow("only the header") << "a.bmp" << bitmap.left(14);
+
+        QTest::newRow("empty icon") << "a.ico" << QByteArray();
+        QTest::newRow("icon cut short") << "a.ico" << icon.left(icon.size() - 1);
+        QTest::newRow("directory cut short") << "a.ico" << icon.left(10);
+        QByteArray none = icon;
+        put16(none, 4, 0);
+        QTest::newRow("no image in the icon") << "a.ico" << none;
+        QByteArray cursor = icon;
+        put16(cursor, 2, 2);
+        QTest::newRow("a cursor named as an icon") << "a.ico" << cursor;
+        QTest::newRow("an icon named as a cursor") << "a.cur" << icon;
+        QByteArray inside = icon;
+        put32(inside, 18, 2);
+        QTest::newRow("image inside the directory") << "a.ico" << inside;
+        QTest::newRow("a bitmap named as an icon") << "a.ico" << bitmap;
+        QTest::newRow("not a picture at all") << "a.png" << QByteArray("hello");
+    }
+    void aBadFileStopsTheCheck()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QVERIFY(!PictureFileIsWhole(path));
+        const QString good = QStringLiteral(":/glyphs/imgA.bmp");
+        try {
+            RequireResources({good, path, good});
+            QFAIL("no MissingResource");
+        } catch (const MissingResource &missing) {
+            QCOMPARE(missing.path, path);
+        }
+    }
+
+    void aMissingFileStopsTheCheck()
+    {
+        QVERIFY(!PictureFileIsWhole(dir.filePath(QStringLiteral("gone.bmp"))));
+        QVERIFY(!PictureFileIsWhole(QStringLiteral(":/glyphs/gone.bmp")));
+        QVERIFY(!PictureFileIsWhole(QStringLiteral(":/app/gone.ico")));
+    }
+
+    void aWholeCopyPasses_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("4-bit bitmap") << QStringLiteral(":/glyphs/imgA.bmp");
+        QTest::newRow("program icon") << QStringLiteral(":/app/scribalon.ico");
+        QTest::newRow("toolbar icon") << QStringLiteral(":/toolbar/cmdNew.ico");
+    }
+    void aWholeCopyPasses()
+    {
+        QFETCH(QString, source);
+        const QString path = dir.filePath(QStringLiteral("copy.") + source.section('.', -1));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(source, path));
+        QVERIFY(PictureFileIsWhole(path));
+    }
+};
+
+QTEST_MAIN(PictureTest)
+#include "test_picture.moc"

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a keystroke repaints in the editor: the glyph document only the
+// cells from the edit on (and the caret's), the entry box only the lines
+// the key changed; and what is on the screen after many keys is what a
+// repaint of everything would show.
+#include "platform/richtextbox.h"
+#include "platform/textbox.h"
+#include "support/editorwindow.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
+
+using namespace platform;
+
+namespace
+{
+
+// Collects the areas a widget is asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintRecorder() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    void clear() { painted = QRegion(); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// Lets every pending repaint happen.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QImage onScreen(QWidget *widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage repainted(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class RepaintTest : public QObject
+{
+    Q_OBJECT
+    frmNote *w = nullptr;
+    static constexpr int Cell = RichTextBox::CellSize;
+
+    int lineHeight() const { return w->txtEntry->caretRect().height(); }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(w->txtEntry, c.toLatin1());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A caret that does not blink is painted the same on the screen
+        // and in a fresh repaint.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    void init() { QVERIFY(showEditor(w)); }
+    void cleanup() { QVERIFY(unloadEditor(w)); }
+
+    void aKeyRepaintsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::newRow("type at the end") << 300 << 300 << int(Qt::Key_A);
+        QTest::newRow("type at the end of a short text") << 5 << 5 << int(Qt::Key_A);
+        QTest::newRow("Backspace at the end") << 300 << 300 << int(Qt::Key_Backspace);
+        QTest::newRow("type in the middle") << 300 << 150 << int(Qt::Key_A);
+        QTest::newRow("Delete in the middle") << 300 << 150 << int(Qt::Key_Delete);
+        QTest::newRow("type at the start") << 300 << 0 << int(Qt::Key_A);
+        QTest::newRow("Right in the middle") << 300 << 150 << int(Qt::Key_Right);
+    }
+    void aKeyRepaintsOnlyWhatChanged()
+    {
+        QFETCH(int, length);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        const QString text =
+            QString(QStringLiteral("the quick brown fox jumps over the lazy dog ")).repeated(10);
+        type(text.left(length));
+        QCOMPARE(w->RchTxt->count(), length);
+        w->txtEntry->setSelStart(caret);
+        w->RchTxt->setSelStart(caret);
+        // A key and its undoing first, each answered as a user's would be,
+        // so that both boxes stand as typing leaves them (scrolled to the
+        // caret).
+        for (Qt::Key k : {Qt::Key_X, Qt::Key_Backspace}) {
+            QTest::keyClick(w->txtEntry, k);
+            settle();
+        }
+        QWidget *document = w->RchTxt->viewport(), *entry = w->txtEntry->viewport();
+        PaintRecorder documentPaint(document), entryPaint(entry);
+
+        QTest::keyClick(w->txtEntry, Qt::Key(key));
+        settle();
+
+        // The document: nothing above the line of the cell before the edit;
+        // when the edit is at the end, only that line and the next.
+        const int per = w->RchTxt->perLine();
+        const int first = std::max(0, std::min(caret, w->RchTxt->SelStart()) - 1);
+        const int scrolled = w->RchTxt->verticalScrollBar()->value();
+        const QRect documentArea = documentPaint.painted.boundingRect();
+        QVERIFY(!documentPaint.painted.isEmpty());
+        QVERIFY2(
+            documentArea.top() >= 2 + (first / per) * Cell - scrolled - 1,
+            qPrintable(QStringLiteral("document repainted from y %1").arg(documentArea.top())));
+        if (caret >= length - 1)
+            QVERIFY2(
+                documentArea.height() <= 2 * Cell,
+                qPrintable(
+                    QStringLiteral("document repainted %1 px high").arg(documentArea.height())));
+        QVERIFY(documentArea.height() < document->height() || caret < per);
+
+        // The entry box: only the caret's line and what the key rewrapped,
+        // never the whole box unless its lines moved.
+        const QRect entryArea = entryPaint.painted.boundingRect();
+        QVERIFY(!entryPaint.painted.isEmpty());
+        QVERIFY2(entryArea.height() <= 2 * lineHeight() + 1 ||
+                     (caret < length - 1 && key != Qt::Key_Right),
+                 qPrintable(QStringLiteral("entry box repainted %1 px high, lines %2 px")
+                                .arg(entryArea.height())
+                                .arg(lineHeight())));
+        QVERIFY(entryArea.contains(w->txtEntry->caretRect()));
+    }
+
+    void theScreenShowsWhatARepaintOfEverythingWould()
+    {
+        // Letters, spaces, Backspace, Delete, caret moves and selections,
+        // many of them wrapping lines in both boxes; after each key
+        // both boxes on the screen equal a fresh repaint of all of them.
+        QRandomGenerator rng(20);
+        const QString letters = QStringLiteral("abcdefghij klmnop qrstuvwxyz  .,");
+        type(QString(QStringLiteral("hieroglyphs on a long line ")).repeated(8));
+        for (int step = 1; step <= 400; ++step) {
+            const int what = rng.bounded(20);
+            if (what < 12)
+                QTest::keyClick(w->txtEntry, letters[rng.bounded(int(letters.size()))].toLatin1());
+            else if (what < 14)
+                QTest::keyClick(w->txtEntry, Qt::Key_Backspace);
+            else if (what < 15)
+                QTest::keyClick(w->txtEntry, Qt::Key_Delete);
+            else if (what < 17)
+                QTest::keyClick(w->txtEntry, what == 15 ? Qt::Key_Left : Qt::Key_Right);
+            else if (what < 18)
+                QTest::keyClick(w->txtEntry, Qt::Key_Right, Qt::ShiftModifier);
+            else
+                QTest::keyClick(w->txtEntry, rng.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
+            settle();
+            for (QWidget *box : {w->txtEntry->viewport(), w->RchTxt->viewport()}) {
+                const QImage screen = onScreen(box), fresh = repainted(box);
+                if (screen != fresh) {
+                    screen.save(QStringLiteral("repaint-screen.png"));
+                    fresh.save(QStringLiteral("repaint-fresh.png"));
+                    QFAIL(qPrintable(QStringLiteral("step %1: %2 on the screen differs from a "
+                                                    "fresh repaint (repaint-*.png)")
+                                         .arg(step)
+                                         .arg(box->parentWidget()->objectName())));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(RepaintTest)
+#include "test_repaint.moc"
