@@ -90,7 +90,7 @@ XLinkLabel::~XLinkLabel()
     releaseCapture();
 }
 
-void XLinkLabel::SetBackColor(OleColor value)
+void XLinkLabel::setBackColor(OleColor value)
 {
     m_BackColor = value;
     m_surface.backColor = value;
@@ -98,7 +98,7 @@ void XLinkLabel::SetBackColor(OleColor value)
     announce("BackColor");
 }
 
-void XLinkLabel::SetNormTextColor(OleColor value)
+void XLinkLabel::setNormTextColor(OleColor value)
 {
     m_NormTextColor = value;
     m_surface.textColor = value;
@@ -106,14 +106,14 @@ void XLinkLabel::SetNormTextColor(OleColor value)
     announce("NormTextColor");
 }
 
-void XLinkLabel::SetHoverTextColor(OleColor value)
+void XLinkLabel::setHoverTextColor(OleColor value)
 {
     m_HoverTextColor = value;
     Paint();
     announce("HoverTextColor");
 }
 
-void XLinkLabel::SetNormUnderline(bool value)
+void XLinkLabel::setNormUnderline(bool value)
 {
     m_NormUnderline = value;
     m_surface.font.setUnderline(value);
@@ -121,14 +121,14 @@ void XLinkLabel::SetNormUnderline(bool value)
     announce("NormUnderline");
 }
 
-void XLinkLabel::SetHoverUnderline(bool value)
+void XLinkLabel::setHoverUnderline(bool value)
 {
     m_HoverUnderline = value;
     Paint();
     announce("HoverUnderline");
 }
 
-void XLinkLabel::SetFont(const QFont &value)
+void XLinkLabel::setFont(const QFont &value)
 {
     m_Font = value;
     m_surface.font = value;
@@ -136,37 +136,37 @@ void XLinkLabel::SetFont(const QFont &value)
     announce("Font");
 }
 
-void XLinkLabel::SetCaption(const QString &value)
+void XLinkLabel::setCaption(const QString &value)
 {
     m_Caption = value;
     Paint();
     announce("Caption");
 }
 
-void XLinkLabel::SetURL(const QString &value)
+void XLinkLabel::setURL(const QString &value)
 {
     m_URL = value;
     announce("URL");
 }
 
-void XLinkLabel::SetEnabled(bool value)
+void XLinkLabel::setEnabled(bool value)
 {
     m_Enabled = value;
-    setEnabled(value);
+    QWidget::setEnabled(value);
     announce("Enabled");
 }
 
 void XLinkLabel::InitProperties()
 {
-    SetFont(m_site.ambientFont());
-    SetBackColor(m_site.ambientBackColor());
-    SetNormTextColor(m_site.ambientForeColor());
-    SetHoverTextColor(m_site.ambientForeColor());
-    SetURL(QString::fromLatin1(DefaultURL));
-    SetEnabled(true);
-    SetCaption(m_site.name());
-    SetNormUnderline(false);
-    SetHoverUnderline(true);
+    setFont(m_site.ambientFont());
+    setBackColor(m_site.ambientBackColor());
+    setNormTextColor(m_site.ambientForeColor());
+    setHoverTextColor(m_site.ambientForeColor());
+    setURL(QString::fromLatin1(DefaultURL));
+    setEnabled(true);
+    setCaption(m_site.name());
+    setNormUnderline(false);
+    setHoverUnderline(true);
 }
 
 void XLinkLabel::ReadProperties(const PropertyStore &store)
@@ -175,22 +175,22 @@ void XLinkLabel::ReadProperties(const PropertyStore &store)
         return [this, set](OleColor value) { (this->*set)(value); };
     };
     readStep(store, "Font", m_site.ambientFont(), fontFromProperty,
-             [this](const QFont &value) { SetFont(value); });
+             [this](const QFont &value) { setFont(value); });
     readStep(store, "BackColor", m_site.ambientBackColor(), colorFromProperty,
-             setColor(&XLinkLabel::SetBackColor));
+             setColor(&XLinkLabel::setBackColor));
     readStep(store, "NormTextColor", m_site.ambientForeColor(), colorFromProperty,
-             setColor(&XLinkLabel::SetNormTextColor));
+             setColor(&XLinkLabel::setNormTextColor));
     readStep(store, "HoverTextColor", m_site.ambientForeColor(), colorFromProperty,
-             setColor(&XLinkLabel::SetHoverTextColor));
+             setColor(&XLinkLabel::setHoverTextColor));
     readStep(store, "URL", QString::fromLatin1(DefaultURL), textFromProperty,
-             [this](const QString &value) { SetURL(value); });
-    readStep(store, "Enabled", true, truthFromProperty, [this](bool value) { SetEnabled(value); });
+             [this](const QString &value) { setURL(value); });
+    readStep(store, "Enabled", true, truthFromProperty, [this](bool value) { setEnabled(value); });
     readStep(store, "Caption", QString::fromLatin1(defaultCaption), textFromProperty,
-             [this](const QString &value) { SetCaption(value); });
+             [this](const QString &value) { setCaption(value); });
     readStep(store, "NormUnderline", false, truthFromProperty,
-             [this](bool value) { SetNormUnderline(value); });
+             [this](bool value) { setNormUnderline(value); });
     readStep(store, "HoverUnderline", true, truthFromProperty,
-             [this](bool value) { SetHoverUnderline(value); });
+             [this](bool value) { setHoverUnderline(value); });
 }
 
 void XLinkLabel::WriteProperties(PropertyStore &store) const

@@ -20,10 +20,11 @@ class PropertyStore;
 // pointer is over it, and its address opened on a click. The window that
 // holds it stores its nine properties and hears of every change.
 //
-// The properties are read through their getters and changed through the
-// Set... functions. QWidget's look-alikes (font(), setFont(), isEnabled(),
-// setEnabled()), which would reach only the surface, are private here, so
-// that each property has one spelling. The host calls InitProperties() for a
+// The properties are read through their getters (Font(), Enabled()) and
+// changed through their setters (setFont(), setEnabled()), which take the
+// place of QWidget's own; QWidget's readers font() and isEnabled(), which
+// say what the surface has, are private here, so that each property has one
+// spelling. The host calls InitProperties() for a
 // new instance or ReadProperties() for a restored one, once, before showing
 // it.
 class XLinkLabel : public QWidget
@@ -38,23 +39,23 @@ public:
     ~XLinkLabel() override;
 
     OleColor BackColor() const { return m_BackColor; }
-    void SetBackColor(OleColor value);
+    void setBackColor(OleColor value);
     OleColor NormTextColor() const { return m_NormTextColor; }
-    void SetNormTextColor(OleColor value);
+    void setNormTextColor(OleColor value);
     OleColor HoverTextColor() const { return m_HoverTextColor; }
-    void SetHoverTextColor(OleColor value);
+    void setHoverTextColor(OleColor value);
     bool NormUnderline() const { return m_NormUnderline; }
-    void SetNormUnderline(bool value);
+    void setNormUnderline(bool value);
     bool HoverUnderline() const { return m_HoverUnderline; }
-    void SetHoverUnderline(bool value);
+    void setHoverUnderline(bool value);
     const QFont &Font() const { return m_Font; }
-    void SetFont(const QFont &value);
+    void setFont(const QFont &value);
     QString Caption() const { return m_Caption; }
-    void SetCaption(const QString &value);
+    void setCaption(const QString &value);
     QString URL() const { return m_URL; }
-    void SetURL(const QString &value);
+    void setURL(const QString &value);
     bool Enabled() const { return m_Enabled; }
-    void SetEnabled(bool value);
+    void setEnabled(bool value);
 
     // A new instance, placed for the first time: every property from the
     // host's ambient values and the control's defaults.
@@ -102,8 +103,6 @@ protected:
 private:
     using QWidget::font;
     using QWidget::isEnabled;
-    using QWidget::setEnabled;
-    using QWidget::setFont;
 
     void announce(const char *propertyName);
     void releaseCapture();

@@ -131,23 +131,23 @@ private:
 void setByName(XLinkLabel &label, const QString &name, const QVariant &value)
 {
     if (name == "BackColor")
-        label.SetBackColor(value.toUInt());
+        label.setBackColor(value.toUInt());
     else if (name == "NormTextColor")
-        label.SetNormTextColor(value.toUInt());
+        label.setNormTextColor(value.toUInt());
     else if (name == "HoverTextColor")
-        label.SetHoverTextColor(value.toUInt());
+        label.setHoverTextColor(value.toUInt());
     else if (name == "NormUnderline")
-        label.SetNormUnderline(value.toBool());
+        label.setNormUnderline(value.toBool());
     else if (name == "HoverUnderline")
-        label.SetHoverUnderline(value.toBool());
+        label.setHoverUnderline(value.toBool());
     else if (name == "Font")
-        label.SetFont(value.value<QFont>());
+        label.setFont(value.value<QFont>());
     else if (name == "Caption")
-        label.SetCaption(value.toString());
+        label.setCaption(value.toString());
     else if (name == "URL")
-        label.SetURL(value.toString());
+        label.setURL(value.toString());
     else if (name == "Enabled")
-        label.SetEnabled(value.toBool());
+        label.setEnabled(value.toBool());
     else
         QTest::qFail(qPrintable("no property " + name), __FILE__, __LINE__);
 }
@@ -357,7 +357,7 @@ private slots:
         QFETCH(double, fy);
         QFETCH(float, dy);
         QFETCH(bool, inside);
-        m_label->SetHoverTextColor(red);
+        m_label->setHoverTextColor(red);
         QCOMPARE(m_label->CachedWidth(), 3000);
         QCOMPARE(m_label->CachedHeight(), 450);
 
@@ -378,7 +378,7 @@ private slots:
 
     void realPointerHoverAndLeave()
     {
-        m_label->SetHoverTextColor(red);
+        m_label->setHoverTextColor(red);
         EventCounter paints(m_label, QEvent::Paint);
         EventCounter labelMoves(m_label, QEvent::MouseMove);
         EventCounter hostMoves(m_host.get(), QEvent::MouseMove);
@@ -420,8 +420,8 @@ private slots:
 
     void pointerOnDisabledControlChangesNothing()
     {
-        m_label->SetHoverTextColor(red);
-        m_label->SetEnabled(false);
+        m_label->setHoverTextColor(red);
+        m_label->setEnabled(false);
         EventCounter hostMoves(m_host.get(), QEvent::MouseMove);
         QCursor::setPos(m_label->mapToGlobal(QPoint(20, 10)));
         // Once the host has the move after it, the one over the label is done.
@@ -437,7 +437,7 @@ private slots:
     {
         hoverIn();
         QCOMPARE(QWidget::mouseGrabber(), m_label);
-        m_label->SetEnabled(false);
+        m_label->setEnabled(false);
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QVERIFY(m_label->Hovering()); // only a move changes the look
     }
@@ -513,7 +513,7 @@ private slots:
         QFETCH(bool, underlineOut);
         QFETCH(OleColor, colourBack);
         QFETCH(bool, underlineBack);
-        m_label->SetHoverTextColor(red);
+        m_label->setHoverTextColor(red);
         hoverIn();
         const QImage before = shot(m_label);
 
@@ -547,12 +547,12 @@ private slots:
     {
         QFont underlined = m_host->font();
         underlined.setUnderline(true);
-        m_label->SetFont(underlined);
+        m_label->setFont(underlined);
         QVERIFY(!m_label->NormUnderline());
         QVERIFY(looksUnderlined(*m_label, shot(m_label), hostText));
 
         // Until the next change of state...
-        m_label->SetHoverUnderline(false);
+        m_label->setHoverUnderline(false);
         hoverIn();
         QVERIFY(!looksUnderlined(*m_label, shot(m_label), hostText));
         hoverOut();
@@ -561,9 +561,9 @@ private slots:
         QVERIFY(m_label->Font().underline());
 
         // ...or the next NormUnderline set.
-        m_label->SetFont(underlined);
+        m_label->setFont(underlined);
         QVERIFY(looksUnderlined(*m_label, shot(m_label), hostText));
-        m_label->SetNormUnderline(false);
+        m_label->setNormUnderline(false);
         QVERIFY(!looksUnderlined(*m_label, shot(m_label), hostText));
     }
 
@@ -571,8 +571,8 @@ private slots:
 
     void emptyCaptionLeavesSurfaceClear()
     {
-        m_label->SetBackColor(green);
-        m_label->SetCaption(QString());
+        m_label->setBackColor(green);
+        m_label->setCaption(QString());
         const QImage image = shot(m_label);
         QCOMPARE(countColour(image, rgbOf(green)), image.width() * image.height());
         hoverIn();
@@ -594,8 +594,8 @@ private slots:
             QStringLiteral("A caption much longer than the control,\nwith a newline in it");
         XLinkLabel *reference = m_host->addLinkLabel(QStringLiteral("lnkReference"));
         reference->setGeometry(0, 100, 790, 90);
-        reference->SetCaption(caption);
-        m_label->SetCaption(caption);
+        reference->setCaption(caption);
+        m_label->setCaption(caption);
         m_label->resize(size);
         QCoreApplication::processEvents();
         m_label->Paint();
@@ -615,17 +615,17 @@ private slots:
 
     void disabledDrawnAsEnabled()
     {
-        m_label->SetHoverTextColor(red);
+        m_label->setHoverTextColor(red);
         const QImage enabled = shot(m_label);
         EventCounter paints(m_label, QEvent::Paint);
-        m_label->SetEnabled(false);
+        m_label->setEnabled(false);
         QCoreApplication::processEvents();
         QCOMPARE(paints.count, 0);
         m_label->Paint();
         QCOMPARE(paints.count, 1);
         QCOMPARE(shot(m_label), enabled);
         hoverIn(); // the host may still call the handler: drawn as usual
-        m_label->SetEnabled(true);
+        m_label->setEnabled(true);
         QCOMPARE(m_label->surfaceTextColor(), red);
     }
 
@@ -703,7 +703,7 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, opened);
-        m_label->SetURL(url);
+        m_label->setURL(url);
         QTest::mouseClick(m_label, Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(m_catcher.opened, opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
     }
@@ -740,14 +740,14 @@ private slots:
 
     void storedKeysInOrder()
     {
-        m_label->SetBackColor(green);
-        m_label->SetNormTextColor(blue);
-        m_label->SetHoverTextColor(red);
-        m_label->SetURL(QStringLiteral("https://example.org/"));
-        m_label->SetEnabled(false);
-        m_label->SetCaption(QStringLiteral("Home"));
-        m_label->SetNormUnderline(true);
-        m_label->SetHoverUnderline(false);
+        m_label->setBackColor(green);
+        m_label->setNormTextColor(blue);
+        m_label->setHoverTextColor(red);
+        m_label->setURL(QStringLiteral("https://example.org/"));
+        m_label->setEnabled(false);
+        m_label->setCaption(QStringLiteral("Home"));
+        m_label->setNormUnderline(true);
+        m_label->setHoverUnderline(false);
         const FormDescription description = m_host->description();
         const PropertyBag &bag = *description.find(QStringLiteral("lnkHome"));
         QCOMPARE(bag.keys(), allKeys + QStringList({"Left", "Top", "Width", "Height"}));
@@ -851,7 +851,7 @@ private slots:
         font.setUnderline(true);
         font.setStrikeOut(true);
         for (const QFont &f : {m_host->font(), font}) {
-            m_label->SetFont(f);
+            m_label->setFont(f);
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("form.txt"));
             QString error;
@@ -937,7 +937,7 @@ private slots:
         QVERIFY2(description, qPrintable(error));
         const PropertyBag &bag = *description->find(QStringLiteral("lnkHome"));
 
-        m_label->SetBackColor(green);
+        m_label->setBackColor(green);
         const QVariant before = getByName(*m_label, key);
         QSignalSpy announced(m_host.get(), &ControlContainer::propertyChanged);
         m_label->ReadProperties(bag);
@@ -1149,8 +1149,8 @@ private slots:
         auto host = makeHost();
         QString error;
         QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
-        host->linkLabel("lnkHome")->SetCaption("New");
-        host->linkLabel("lnkHome")->SetNormUnderline(true);
+        host->linkLabel("lnkHome")->setCaption("New");
+        host->linkLabel("lnkHome")->setNormUnderline(true);
         host->addLinkLabel("lnkAdded", QPoint(15, 30));
         QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
         const QByteArray saved = readBytes(path);
@@ -1173,7 +1173,7 @@ private slots:
         auto host = makeHost();
         QString error;
         QVERIFY2(host->loadDescription(path, &error), qPrintable(error));
-        host->linkLabel("lnkA")->SetFont(QFont(QStringLiteral("Liberation Serif"), 11));
+        host->linkLabel("lnkA")->setFont(QFont(QStringLiteral("Liberation Serif"), 11));
         QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
         const QByteArray saved = readBytes(path);
         QVERIFY2(saved.startsWith("[lnkA]\nFont = {\n    Family = \"Liberation Serif\"\n"), saved);

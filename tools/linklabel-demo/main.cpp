@@ -29,22 +29,22 @@ void placeNewLabels(ControlContainer &window)
 {
     XLinkLabel *home = window.addLinkLabel(QStringLiteral("lnkHome"), QPoint(240, 240));
     home->resize(260, 24);
-    home->SetCaption(QStringLiteral("Scribalon on the web"));
-    home->SetHoverTextColor(oleRgb(0, 0, 0xcc));
+    home->setCaption(QStringLiteral("Scribalon on the web"));
+    home->setHoverTextColor(oleRgb(0, 0, 0xcc));
 
     XLinkLabel *docs = window.addLinkLabel(QStringLiteral("lnkDocs"), QPoint(240, 720));
     docs->resize(260, 24);
-    docs->SetCaption(QStringLiteral("Sign list (underlined until hovered)"));
-    docs->SetURL(QStringLiteral("https://www.example.com/signs"));
-    docs->SetNormTextColor(oleRgb(0, 0x80, 0));
-    docs->SetHoverTextColor(oleRgb(0xcc, 0, 0));
-    docs->SetNormUnderline(true);
-    docs->SetHoverUnderline(false);
+    docs->setCaption(QStringLiteral("Sign list (underlined until hovered)"));
+    docs->setURL(QStringLiteral("https://www.example.com/signs"));
+    docs->setNormTextColor(oleRgb(0, 0x80, 0));
+    docs->setHoverTextColor(oleRgb(0xcc, 0, 0));
+    docs->setNormUnderline(true);
+    docs->setHoverUnderline(false);
 
     XLinkLabel *mail = window.addLinkLabel(QStringLiteral("lnkMail"), QPoint(240, 1200));
     mail->resize(260, 24);
-    mail->SetCaption(QStringLiteral("Not a web address: never opened"));
-    mail->SetURL(QStringLiteral("mailto:scribe@example.com"));
+    mail->setCaption(QStringLiteral("Not a web address: never opened"));
+    mail->setURL(QStringLiteral("mailto:scribe@example.com"));
 
     // A new instance as it comes: its own name, the window's colours.
     XLinkLabel *plain = window.addLinkLabel(QStringLiteral("lnkPlain"), QPoint(240, 1680));
