@@ -30,6 +30,11 @@ public:
     {
         emit m_container.propertyChanged(m_name, propertyName);
     }
+    void openAddress(const QString &address) override
+    {
+        if (m_container.m_openAddress)
+            m_container.m_openAddress(address);
+    }
 
 private:
     ControlContainer &m_container;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,12 @@ class ControlContainer : public QWidget
 public:
     explicit ControlContainer(QWidget *parent = nullptr);
     ~ControlContainer() override;
+
+    // How the program that holds the container opens an address that a
+    // label's click hands on (the program's own rule of which addresses it
+    // opens goes with it). Without one, a click opens nothing.
+    using AddressOpener = std::function<void(const QString &address)>;
+    void setAddressOpener(AddressOpener openAddress) { m_openAddress = std::move(openAddress); }
 
     // Places a new instance with its top-left corner at topLeftTwips; it
     // takes its first values from InitProperties and keeps the new-instance
@@ -72,6 +79,7 @@ private:
 
     std::vector<Instance> m_instances;
     FormDescription m_restoredFrom;
+    AddressOpener m_openAddress;
 };
 
 } // namespace controls

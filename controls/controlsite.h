@@ -25,6 +25,10 @@ public:
     // Tells the host that the property with this name (also its stored key)
     // has changed, so that its stored description is out of date.
     virtual void propertyChanged(const QString &propertyName) = 0;
+
+    // Opens an address that the user clicked, as the host's platform opens
+    // addresses; the host decides which it hands on.
+    virtual void openAddress(const QString &address) = 0;
 };
 
 } // namespace controls

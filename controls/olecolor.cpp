@@ -26,7 +26,7 @@ constexpr std::array<Role, 25> systemColors = {{
     {QPalette::Active, QPalette::Text},            // 8 window text
     {QPalette::Active, QPalette::HighlightedText}, // 9 caption text
     {QPalette::Active, QPalette::Window},          // 10 active border
-    {QPalette::Inactive, QPalette::Window},        // 11 inactive border
+    {QPalette::Inactive, QPalette::Window},        // 11 inactive border (see below)
     {QPalette::Active, QPalette::Dark},            // 12 application workspace
     {QPalette::Active, QPalette::Highlight},       // 13 highlight
     {QPalette::Active, QPalette::HighlightedText}, // 14 highlighted text
@@ -50,6 +50,10 @@ QColor toQColor(OleColor color, const QPalette &palette)
         const OleColor index = color & 0x00ffffffu;
         if (index >= systemColors.size())
             return QColor(Qt::black);
+        // No desktop on this side names an inactive border colour: the
+        // classic one, as the program's own windows take it.
+        if (index == 11)
+            return QColor(212, 208, 200);
         const auto [group, role] = systemColors[index];
         return palette.color(group, role);
     }

@@ -4,7 +4,6 @@
 #include "controls/controlsite.h"
 #include "controls/propertystore.h"
 #include "controls/twips.h"
-#include "platform/shell.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -276,9 +275,9 @@ void XLinkLabel::Paint()
 
 void XLinkLabel::Click()
 {
-    // Only web addresses are handed on; anything else (a file, a program,
-    // another scheme) is dropped, silently, as a failed open would be.
-    platform::OpenAddress(m_URL);
+    // The host opens it as its platform does (this program's opens web
+    // addresses only and drops anything else silently).
+    m_site.openAddress(m_URL);
 }
 
 void XLinkLabel::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 #include "controls/olecolor.h"
 #include "controls/twips.h"
 #include "controls/xlinklabel.h"
+#include "platform/colors.h"
+#include "platform/shell.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>
@@ -41,6 +43,8 @@ QRgb rgbOf(OleColor color)
 std::unique_ptr<ControlContainer> makeHost(OleColor back = hostBack, OleColor text = hostText)
 {
     auto host = std::make_unique<ControlContainer>();
+    // As the program opens addresses: web addresses only.
+    host->setAddressOpener([](const QString &address) { platform::OpenAddress(address); });
     QPalette palette = host->palette();
     palette.setColor(QPalette::Window, toQColor(back, palette));
     palette.setColor(QPalette::WindowText, toQColor(text, palette));
@@ -1318,6 +1322,8 @@ private slots:
             << OleColor(0x80000008) << palette.color(QPalette::Active, QPalette::Text);
         QTest::newRow("system menu")
             << OleColor(0x80000004) << palette.color(QPalette::Active, QPalette::Window);
+        QTest::newRow("system inactive border, as the program's windows have it")
+            << OleColor(0x8000000b) << platform::vbColor(0x8000000b);
         QTest::newRow("no such system colour") << OleColor(0x800000ff) << QColor(Qt::black);
     }
     void colourValues()

@@ -12,6 +12,7 @@
 #include "controls/controlcontainer.h"
 #include "controls/olecolor.h"
 #include "controls/xlinklabel.h"
+#include "platform/shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     }
 
     ControlContainer window;
+    window.setAddressOpener([](const QString &address) { platform::OpenAddress(address); });
     window.setWindowTitle(QStringLiteral("XLinkLabel"));
     window.resize(320, 150);
     QObject::connect(&window, &ControlContainer::propertyChanged,
