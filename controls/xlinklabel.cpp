@@ -58,21 +58,6 @@ qint16 shiftOf(Qt::KeyboardModifiers modifiers)
                   (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-// One guarded step of ReadProperties: a value that cannot be read or
-// converted leaves the property as it is.
-template <typename Convert, typename Set>
-void readStep(const PropertyStore &store, const char *key, const QVariant &defaultValue,
-              Convert convert, Set set)
-{
-    const std::optional<QVariant> stored = store.readProperty(QLatin1String(key), defaultValue);
-    if (!stored)
-        return;
-    const auto value = convert(*stored);
-    if (!value)
-        return;
-    set(*value);
-}
-
 } // namespace
 
 XLinkLabel::XLinkLabel(ControlSite &site, QWidget *parent) : QWidget(parent), m_site(site)
@@ -155,88 +140,132 @@ void XLinkLabel::setEnabled(bool value)
     announce("Enabled");
 }
 
+namespace
+{
+
+template <typename T, std::optional<T> (*convert)(const QVariant &)>
+std::optional<QVariant> stored(const QVariant &value)
+{
+    const std::optional<T> converted = convert(value);
+    if (!converted)
+        return std::nullopt;
+    if constexpr (std::is_same_v<T, QFont>)
+        return QVariant::fromValue(*converted);
+    else
+        return QVariant(*converted);
+}
+
+constexpr auto colorValue = stored<OleColor, colorFromProperty>;
+constexpr auto truthValue = stored<bool, truthFromProperty>;
+constexpr auto textValue = stored<QString, textFromProperty>;
+constexpr auto fontValue = stored<QFont, fontFromProperty>;
+
+constexpr char colorForm[] = "a colour, a whole number from -2147483648 to 4294967295";
+constexpr char truthForm[] = "a truth value, True or False";
+
+QVariant ambientBack(const ControlSite &site)
+{
+    return site.ambientBackColor();
+}
+QVariant ambientFore(const ControlSite &site)
+{
+    return site.ambientForeColor();
+}
+QVariant ambientFont(const ControlSite &site)
+{
+    return QVariant::fromValue(site.ambientFont());
+}
+
+} // namespace
+
+const std::array<XLinkLabel::Property, 9> &XLinkLabel::properties()
+{
+    using L = XLinkLabel;
+    using S = ControlSite;
+    static const std::array<Property, 9> table = {{
+        {"Font", [](const L &l) { return QVariant::fromValue(l.Font()); },
+         [](L &l, const QVariant &v) { l.setFont(v.value<QFont>()); }, ambientFont, ambientFont,
+         true, fontValue, "a font block with a family and a size"},
+        {"BackColor", [](const L &l) { return QVariant(l.BackColor()); },
+         [](L &l, const QVariant &v) { l.setBackColor(v.toUInt()); }, ambientBack, ambientBack,
+         false, colorValue, colorForm},
+        {"NormTextColor", [](const L &l) { return QVariant(l.NormTextColor()); },
+         [](L &l, const QVariant &v) { l.setNormTextColor(v.toUInt()); }, ambientFore, ambientFore,
+         false, colorValue, colorForm},
+        {"HoverTextColor", [](const L &l) { return QVariant(l.HoverTextColor()); },
+         [](L &l, const QVariant &v) { l.setHoverTextColor(v.toUInt()); }, ambientFore, ambientFore,
+         false, colorValue, colorForm},
+        {"URL", [](const L &l) { return QVariant(l.URL()); },
+         [](L &l, const QVariant &v) { l.setURL(v.toString()); },
+         [](const S &) { return QVariant(QString::fromLatin1(DefaultURL)); },
+         [](const S &) { return QVariant(QString::fromLatin1(DefaultURL)); }, false, textValue,
+         "text"},
+        {"Enabled", [](const L &l) { return QVariant(l.Enabled()); },
+         [](L &l, const QVariant &v) { l.setEnabled(v.toBool()); },
+         [](const S &) { return QVariant(true); }, [](const S &) { return QVariant(true); }, false,
+         truthValue, truthForm},
+        // A new instance is captioned with its name.
+        {"Caption", [](const L &l) { return QVariant(l.Caption()); },
+         [](L &l, const QVariant &v) { l.setCaption(v.toString()); },
+         [](const S &site) { return QVariant(site.name()); },
+         [](const S &) { return QVariant(QString::fromLatin1(defaultCaption)); }, false, textValue,
+         "text"},
+        {"NormUnderline", [](const L &l) { return QVariant(l.NormUnderline()); },
+         [](L &l, const QVariant &v) { l.setNormUnderline(v.toBool()); },
+         [](const S &) { return QVariant(false); }, [](const S &) { return QVariant(false); },
+         false, truthValue, truthForm},
+        {"HoverUnderline", [](const L &l) { return QVariant(l.HoverUnderline()); },
+         [](L &l, const QVariant &v) { l.setHoverUnderline(v.toBool()); },
+         [](const S &) { return QVariant(true); }, [](const S &) { return QVariant(true); }, false,
+         truthValue, truthForm},
+    }};
+    return table;
+}
+
+const XLinkLabel::Property *XLinkLabel::property(const QString &name)
+{
+    for (const Property &p : properties()) {
+        if (name == QLatin1String(p.name))
+            return &p;
+    }
+    return nullptr;
+}
+
 void XLinkLabel::InitProperties()
 {
-    setFont(m_site.ambientFont());
-    setBackColor(m_site.ambientBackColor());
-    setNormTextColor(m_site.ambientForeColor());
-    setHoverTextColor(m_site.ambientForeColor());
-    setURL(QString::fromLatin1(DefaultURL));
-    setEnabled(true);
-    setCaption(m_site.name());
-    setNormUnderline(false);
-    setHoverUnderline(true);
+    for (const Property &p : properties())
+        p.write(*this, p.initial(m_site));
 }
 
 void XLinkLabel::ReadProperties(const PropertyStore &store)
 {
-    const auto setColor = [this](void (XLinkLabel::*set)(OleColor)) {
-        return [this, set](OleColor value) { (this->*set)(value); };
-    };
-    readStep(store, "Font", m_site.ambientFont(), fontFromProperty,
-             [this](const QFont &value) { setFont(value); });
-    readStep(store, "BackColor", m_site.ambientBackColor(), colorFromProperty,
-             setColor(&XLinkLabel::setBackColor));
-    readStep(store, "NormTextColor", m_site.ambientForeColor(), colorFromProperty,
-             setColor(&XLinkLabel::setNormTextColor));
-    readStep(store, "HoverTextColor", m_site.ambientForeColor(), colorFromProperty,
-             setColor(&XLinkLabel::setHoverTextColor));
-    readStep(store, "URL", QString::fromLatin1(DefaultURL), textFromProperty,
-             [this](const QString &value) { setURL(value); });
-    readStep(store, "Enabled", true, truthFromProperty, [this](bool value) { setEnabled(value); });
-    readStep(store, "Caption", QString::fromLatin1(defaultCaption), textFromProperty,
-             [this](const QString &value) { setCaption(value); });
-    readStep(store, "NormUnderline", false, truthFromProperty,
-             [this](bool value) { setNormUnderline(value); });
-    readStep(store, "HoverUnderline", true, truthFromProperty,
-             [this](bool value) { setHoverUnderline(value); });
+    // A value that cannot be read or taken leaves its property as it is.
+    for (const Property &p : properties()) {
+        const std::optional<QVariant> value =
+            store.readProperty(QLatin1String(p.name), p.storedDefault(m_site));
+        if (!value)
+            continue;
+        if (const std::optional<QVariant> taken = p.fromStored(*value))
+            p.write(*this, *taken);
+    }
 }
 
 void XLinkLabel::WriteProperties(PropertyStore &store) const
 {
-    store.writeProperty(QStringLiteral("Font"), QVariant::fromValue(Font()));
-    store.writeProperty(QStringLiteral("BackColor"), BackColor(), m_site.ambientBackColor());
-    store.writeProperty(QStringLiteral("NormTextColor"), NormTextColor(),
-                        m_site.ambientForeColor());
-    store.writeProperty(QStringLiteral("HoverTextColor"), HoverTextColor(),
-                        m_site.ambientForeColor());
-    store.writeProperty(QStringLiteral("URL"), URL(), QString::fromLatin1(DefaultURL));
-    store.writeProperty(QStringLiteral("Enabled"), Enabled(), true);
-    store.writeProperty(QStringLiteral("Caption"), Caption(), QString::fromLatin1(defaultCaption));
-    store.writeProperty(QStringLiteral("NormUnderline"), NormUnderline(), false);
-    store.writeProperty(QStringLiteral("HoverUnderline"), HoverUnderline(), true);
+    for (const Property &p : properties())
+        store.writeProperty(QString::fromLatin1(p.name), p.read(*this),
+                            p.alwaysWritten ? QVariant() : p.storedDefault(m_site));
 }
 
 std::optional<QString> XLinkLabel::storedValueProblem(const QString &key,
                                                       const std::optional<QVariant> &stored)
 {
-    struct Kind {
-        const char *keys[3];
-        bool (*fits)(const QVariant &);
-        const char *what;
-    };
-    static const Kind kinds[] = {
-        {{"Font"},
-         [](const QVariant &v) { return fontFromProperty(v).has_value(); },
-         "a font block with a family and a size"},
-        {{"BackColor", "NormTextColor", "HoverTextColor"},
-         [](const QVariant &v) { return colorFromProperty(v).has_value(); },
-         "a colour, a whole number from -2147483648 to 4294967295"},
-        {{"URL", "Caption"},
-         [](const QVariant &v) { return textFromProperty(v).has_value(); },
-         "text"},
-        {{"Enabled", "NormUnderline", "HoverUnderline"},
-         [](const QVariant &v) { return truthFromProperty(v).has_value(); },
-         "a truth value, True or False"},
-    };
-    for (const Kind &kind : kinds) {
-        for (const char *k : kind.keys) {
-            if (k && key == QLatin1String(k))
-                return stored && kind.fits(*stored) ? std::nullopt
-                                                    : std::optional<QString>(kind.what);
-        }
-    }
-    return std::nullopt;
+    const Property *p = property(key);
+    if (!p)
+        return std::nullopt;
+    return stored && p->fromStored(*stored)
+               ? std::nullopt
+               : std::optional<QString>(QString::fromLatin1(p->storedForm));
 }
 
 void XLinkLabel::Resize()

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 namespace controls
@@ -56,6 +57,30 @@ public:
     void setURL(const QString &value);
     bool Enabled() const { return m_Enabled; }
     void setEnabled(bool value);
+
+    // The nine properties, in the order the stored form keeps them: one
+    // table that InitProperties, ReadProperties, WriteProperties and
+    // storedValueProblem walk, and that a host or a test can use to reach a
+    // property by its name.
+    struct Property {
+        const char *name; // also its key in the stored form
+        QVariant (*read)(const XLinkLabel &label);
+        // Through the property's setter: repaints and announces.
+        void (*write)(XLinkLabel &label, const QVariant &value);
+        // The value of a new instance, and the stored form's default.
+        QVariant (*initial)(const ControlSite &site);
+        QVariant (*storedDefault)(const ControlSite &site);
+        // Written even when it equals its default.
+        bool alwaysWritten;
+        // A stored value taken as the property's type; std::nullopt when it
+        // cannot be.
+        std::optional<QVariant> (*fromStored)(const QVariant &stored);
+        // What a stored value has to be, for a host's message.
+        const char *storedForm;
+    };
+    static const std::array<Property, 9> &properties();
+    // The property of that name, or nullptr.
+    static const Property *property(const QString &name);
 
     // A new instance, placed for the first time: every property from the
     // host's ambient values and the control's defaults.

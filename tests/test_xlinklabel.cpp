@@ -134,49 +134,16 @@ private:
 
 void setByName(XLinkLabel &label, const QString &name, const QVariant &value)
 {
-    if (name == "BackColor")
-        label.setBackColor(value.toUInt());
-    else if (name == "NormTextColor")
-        label.setNormTextColor(value.toUInt());
-    else if (name == "HoverTextColor")
-        label.setHoverTextColor(value.toUInt());
-    else if (name == "NormUnderline")
-        label.setNormUnderline(value.toBool());
-    else if (name == "HoverUnderline")
-        label.setHoverUnderline(value.toBool());
-    else if (name == "Font")
-        label.setFont(value.value<QFont>());
-    else if (name == "Caption")
-        label.setCaption(value.toString());
-    else if (name == "URL")
-        label.setURL(value.toString());
-    else if (name == "Enabled")
-        label.setEnabled(value.toBool());
+    if (const XLinkLabel::Property *p = XLinkLabel::property(name))
+        p->write(label, value);
     else
         QTest::qFail(qPrintable("no property " + name), __FILE__, __LINE__);
 }
 
 QVariant getByName(const XLinkLabel &label, const QString &name)
 {
-    if (name == "BackColor")
-        return label.BackColor();
-    if (name == "NormTextColor")
-        return label.NormTextColor();
-    if (name == "HoverTextColor")
-        return label.HoverTextColor();
-    if (name == "NormUnderline")
-        return label.NormUnderline();
-    if (name == "HoverUnderline")
-        return label.HoverUnderline();
-    if (name == "Font")
-        return QVariant::fromValue(label.Font());
-    if (name == "Caption")
-        return label.Caption();
-    if (name == "URL")
-        return label.URL();
-    if (name == "Enabled")
-        return label.Enabled();
-    return {};
+    const XLinkLabel::Property *p = XLinkLabel::property(name);
+    return p ? p->read(label) : QVariant();
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QString &text)
