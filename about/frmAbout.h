@@ -34,6 +34,11 @@ protected:
     void Form_KeyDown(int &KeyCode, int Shift) override;
 
 private:
+    void setupIcon();
+    void setupTexts();
+    void setupButtons();
+    void setupHandlers();
+
     void picIcon_MouseMove(int Button, int Shift, float X, float Y);
     void cmdOK_Click();
     void cmdSysInfo_Click();

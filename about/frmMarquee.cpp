@@ -4,6 +4,7 @@
 #include "about/module1.h"
 #include "editor/glyphs.h"
 #include "platform/colors.h"
+#include "platform/design.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
@@ -27,31 +28,28 @@ constexpr float ClientWidth = 4245, ClientHeight = 1290;
 constexpr std::uint32_t WindowBackColor = 0x00E0E0E0;
 constexpr std::uint32_t StripColor = 0x0000C000; // green
 
-// The strip and the credits label inside it.
-constexpr float StripLeft = 0, StripTop = 45, StripWidth = 4230, StripHeight = 300;
-constexpr float LabelLeft = 435, LabelTop = -15;
-
 // Scrolling: every tick the text moves this far left.
 constexpr int TickMs = 25;
 constexpr float StepTwips = 25;
 
+// The design, in the order the controls are built. The credits label lives
+// in the strip's inner area, which clips it; its place is relative to it.
+const PlaceDesign stripDesign = {"Picture1", 0, 45, 4230, 300};
+constexpr float LabelLeft = 435, LabelTop = -15;
 // The row of glyphs between the strip and the Close button, spelling
-// "SCRIBA", the scribe. Places in twips, each 480 x 480.
-struct ImageDesign {
-    const char *name;
-    float left, top;
-    const char *picture;
-};
-
+// "SCRIBA", the scribe.
 const ImageDesign imageDesigns[6] = {
-    {"Image1", 135, 495, ":/glyphs/imgS.bmp"},  {"Image2", 675, 450, ":/glyphs/imgC.bmp"},
-    {"Image3", 1350, 450, ":/glyphs/imgR.bmp"}, {"Image4", 2325, 435, ":/glyphs/imgI.bmp"},
-    {"Image5", 2880, 390, ":/glyphs/ImgB.bmp"}, {"Image6", 3585, 405, ":/glyphs/imgA.bmp"},
+    {"Image1", 135, 495, 480, 480, ":/glyphs/imgS.bmp"},
+    {"Image2", 675, 450, 480, 480, ":/glyphs/imgC.bmp"},
+    {"Image3", 1350, 450, 480, 480, ":/glyphs/imgR.bmp"},
+    {"Image4", 2325, 435, 480, 480, ":/glyphs/imgI.bmp"},
+    {"Image5", 2880, 390, 480, 480, ":/glyphs/ImgB.bmp"},
+    {"Image6", 3585, 405, 480, 480, ":/glyphs/imgA.bmp"},
 };
-constexpr float ImageSize = 480;
 constexpr char ImageWord[] = "SCRIBA";
-
-constexpr float ExitLeft = 1635, ExitTop = 870, ExitWidth = 1155, ExitHeight = 390;
+// Built after the glyphs, so that it lies over the two it overlaps.
+const ButtonDesign exitDesign = {
+    "cmdMarqueeExit", QStringLiteral("Close"), 1635, 870, 1155, 390, {}, true};
 
 } // namespace
 
@@ -61,39 +59,46 @@ frmMarquee::frmMarquee()
     setCaption(QStringLiteral("Credits"));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     setBackColor(WindowBackColor);
+    setupStrip();
+    setupGlyphs();
+    setupButton();
+    setupTimer();
+}
 
-    Picture1 = new PictureBox(this, QStringLiteral("Picture1"), StripColor);
-    place(Picture1, StripLeft, StripTop, StripWidth, StripHeight);
+void frmMarquee::setupStrip()
+{
+    Picture1 = new PictureBox(this, QString::fromLatin1(stripDesign.name), StripColor);
+    place(Picture1, stripDesign);
     Picture1->setScaleTwips();
     Picture1->setAccessibleName(QStringLiteral("Credits"));
-    // The label lives in the strip's inner area, which clips it.
     Label1 = new Label(Picture1->innerArea(), QStringLiteral("Label1"), creditsText);
     Label1->setWordWrap(false);
     Label1->setBackColor(StripColor);
     Label1->setFont(designFont(QStringLiteral("Comic Sans MS"), 9.75));
     Label1->adjustSize(); // one line, as wide as the text
     setLabel1Left(LabelLeft);
+}
 
+void frmMarquee::setupGlyphs()
+{
     for (size_t i = 0; i < Image.size(); ++i) {
-        const ImageDesign &d = imageDesigns[i];
-        auto *image = new ImageBox(this, QString::fromLatin1(d.name));
-        place(image, d.left, d.top, ImageSize, ImageSize);
-        image->setPicture(LoadPicture(QString::fromLatin1(d.picture)));
+        Image[i] = build(this, imageDesigns[i]);
         // Named by their glyphs, so that a screen reader spells the word too.
-        image->setAccessibleName(editor::glyphName(editor::GlyphForCharacter(ImageWord[i])));
-        Image[i] = image;
+        Image[i]->setAccessibleName(editor::glyphName(editor::GlyphForCharacter(ImageWord[i])));
     }
+}
 
-    // Built after the glyphs, so that it lies over the two it overlaps.
-    cmdMarqueeExit =
-        new CommandButton(this, QStringLiteral("cmdMarqueeExit"), QStringLiteral("Close"), true);
-    place(cmdMarqueeExit, ExitLeft, ExitTop, ExitWidth, ExitHeight);
-    cmdMarqueeExit->setAccessibleName(cmdMarqueeExit->text());
+void frmMarquee::setupButton()
+{
+    cmdMarqueeExit = build(this, exitDesign);
     cmdMarqueeExit->setFocus();
+    cmdMarqueeExit->Click = [this] { cmdMarqueeExit_Click(); };
+}
 
+void frmMarquee::setupTimer()
+{
     Timer1 = new Timer(this, QStringLiteral("Timer1"));
     Timer1->setInterval(TickMs);
-
     Timer1->Tick = [this] { Timer1_Timer(); };
     // The timer stops with the window: the object itself goes only once the
     // event loop has control again, and it must not tick meanwhile.
@@ -101,7 +106,6 @@ frmMarquee::frmMarquee()
         if (Forms::Loaded<frmMarquee>() != this)
             Timer1->stop();
     });
-    cmdMarqueeExit->Click = [this] { cmdMarqueeExit_Click(); };
 }
 
 QStringList frmMarquee::resourceFiles()

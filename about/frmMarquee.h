@@ -40,6 +40,11 @@ protected:
     void Form_Load() override;
 
 private:
+    void setupStrip();
+    void setupGlyphs();
+    void setupButton();
+    void setupTimer();
+
     void Timer1_Timer();
     void cmdMarqueeExit_Click();
 

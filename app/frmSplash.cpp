@@ -3,6 +3,7 @@
 
 #include "platform/application.h"
 #include "platform/colors.h"
+#include "platform/design.h"
 #include "platform/fonts.h"
 #include "platform/random.h"
 #include "platform/shell.h"
@@ -36,67 +37,73 @@ std::uint32_t classicColor(int index)
     return colors[index & 15];
 }
 
+// The design, in the order the controls are built: the border image lies
+// under every other control.
+const PlaceDesign borderDesign = {"imgSplashLogo", 15, 0, 6705, 4950};
+const ImageDesign iconDesign = {"Image1", 330, 180, 480, 480, ProgramIconResource};
+const LabelDesign titleDesign = {
+    "Label3",   945, 105, 2355, 450, QStringLiteral("Scribalon "), {"Arial", 21.75, true},
+    0x0080C0FF, true};
+const LineDesign ruleDesign = {"Line1", 945, 705, 5610, 705, 0x000000C0, 4};
+const LabelDesign versionDesign = {
+    "Label4", 960, 750, 2295, 255, QStringLiteral("Version 2.0"), {}, 0x000080FF, true};
+const LabelDesign blurbDesign = {
+    "lblBlurb", 750, 2145, 5115, 615, blurb, {"MS Sans Serif", 8.25, true}, vbInactiveBorder, true};
+// The website's address without its scheme.
+const ButtonDesign internetDesign = {"cmdInternet", hostOf(frmSplash::WebsiteURL), 1980, 3675, 2895,
+                                     345,           {"Arial", 9.75, true, true}};
+const ButtonDesign exitDesign = {"cmdExit", QStringLiteral("Exit"), 1605, 4065, 1530,
+                                 375,       {"Arial", 11.25}};
+const ButtonDesign toProgramDesign = {
+    "cmdToProgram", QStringLiteral("To Scribalon"), 3465, 4065, 1680, 375, {"Arial", 11.25}};
+
 } // namespace
 
 frmSplash::frmSplash() : Form(formName, ClientWidth, ClientHeight)
 {
     setCaption(QStringLiteral("Scribalon Version 2.0"));
-    const Picture icon = LoadPicture(ProgramIconResource);
-
-    // The border image lies under every other control.
-    imgSplashLogo = new Border(this, QStringLiteral("imgSplashLogo"));
-    place(imgSplashLogo, 15, 0, 6705, 4950);
-
-    Image1 = new ImageBox(this, QStringLiteral("Image1"));
-    place(Image1, 330, 180, 480, 480);
-    Image1->setPicture(icon);
-    Image1->setAccessibleName(QStringLiteral("Scribalon icon"));
-
-    Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("Scribalon "));
-    place(Label3, 945, 105, 2355, 450);
-    Label3->setTransparent(true);
-    Label3->setForeColor(0x0080C0FF);
-    Label3->setFont(designFont(QStringLiteral("Arial"), 21.75, true));
-
-    Line1 = new Line(this, QStringLiteral("Line1"), 945, 705, 5610, 705, 0x000000C0, 4);
-
-    Label4 = new Label(this, QStringLiteral("Label4"), QStringLiteral("Version 2.0"));
-    place(Label4, 960, 750, 2295, 255);
-    Label4->setTransparent(true);
-    Label4->setForeColor(0x000080FF);
-
-    lblBlurb = new Label(this, QStringLiteral("lblBlurb"), blurb);
-    place(lblBlurb, 750, 2145, 5115, 615);
-    lblBlurb->setTransparent(true);
-    lblBlurb->setForeColor(vbInactiveBorder);
-    lblBlurb->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    lblBlurb->setWordWrap(true);
-
-    const QString address = hostOf(WebsiteURL);
-    cmdInternet = new CommandButton(this, QStringLiteral("cmdInternet"), address);
-    place(cmdInternet, 1980, 3675, 2895, 345);
-    cmdInternet->setFont(designFont(QStringLiteral("Arial"), 9.75, true, true));
-
-    cmdExit = new CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("Exit"));
-    place(cmdExit, 1605, 4065, 1530, 375);
-    cmdExit->setFont(designFont(QStringLiteral("Arial"), 11.25));
-    setCancelButton(cmdExit);
-
-    cmdToProgram =
-        new CommandButton(this, QStringLiteral("cmdToProgram"), QStringLiteral("To Scribalon"));
-    place(cmdToProgram, 3465, 4065, 1680, 375);
-    cmdToProgram->setFont(designFont(QStringLiteral("Arial"), 11.25));
-
-    for (CommandButton *b : {cmdInternet, cmdExit, cmdToProgram})
-        b->setAccessibleName(b->text());
-
+    setupPictures();
+    setupTexts();
+    setupButtons();
     Timer1 = new Timer(this, QStringLiteral("Timer1"));
+    setupTabOrder();
+    setupHandlers();
+}
 
-    // Tab order: Exit, then To Scribalon, then the website.
+void frmSplash::setupPictures()
+{
+    imgSplashLogo = new Border(this, QString::fromLatin1(borderDesign.name));
+    place(imgSplashLogo, borderDesign);
+    Image1 = build(this, iconDesign);
+    Image1->setAccessibleName(QStringLiteral("Scribalon icon"));
+}
+
+void frmSplash::setupTexts()
+{
+    Label3 = build(this, titleDesign);
+    Line1 = build(this, ruleDesign);
+    Label4 = build(this, versionDesign);
+    lblBlurb = build(this, blurbDesign);
+}
+
+void frmSplash::setupButtons()
+{
+    cmdInternet = build(this, internetDesign);
+    cmdExit = build(this, exitDesign);
+    setCancelButton(cmdExit);
+    cmdToProgram = build(this, toProgramDesign);
+}
+
+void frmSplash::setupTabOrder()
+{
+    // Exit, then To Scribalon, then the website.
     setTabOrder(cmdExit, cmdToProgram);
     setTabOrder(cmdToProgram, cmdInternet);
     cmdExit->setFocus();
+}
 
+void frmSplash::setupHandlers()
+{
     Timer1->Tick = [this] { Timer1_Timer(); };
     cmdInternet->Click = [this] { cmdInternet_Click(); };
     cmdToProgram->Click = [this] { cmdToProgram_Click(); };

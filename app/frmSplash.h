@@ -30,6 +30,12 @@ protected:
     void Form_Load() override;
 
 private:
+    void setupPictures();
+    void setupTexts();
+    void setupButtons();
+    void setupTabOrder();
+    void setupHandlers();
+
     void Timer1_Timer();
     void cmdInternet_Click();
     void cmdToProgram_Click();

@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/commondialog.h"
+#include "platform/design.h"
 #include "platform/fonts.h"
 #include "platform/helpkey.h"
 #include "platform/keys.h"
@@ -23,41 +24,67 @@ namespace
 // are placed relative to its top left corner.
 constexpr float ClientWidth = 8850, ClientHeight = 7050;
 
-struct ButtonDesign {
-    const char *name;
-    const char *caption;
+// The toolbar: each button with its tool tip and its design-time picture
+// (the black-and-white drawing, a picture of its own), and its two picture
+// holders, coloured and black and white.
+struct ToolbarDesign {
+    ButtonDesign button;
     const char *toolTip;
-    float left, top, width, height;
-    const char *designPicture; // the black-and-white drawing, a picture of its own
+    const char *designPicture;
     const char *colorHolder, *colorPicture;
     const char *bwHolder, *bwPicture;
 };
 
-const ButtonDesign buttonDesigns[5] = {
-    {"cmdNew", "New", "Clears text and starts new Scribalon", 2310, 720, 735, 735,
-     ":/toolbar/cmdNew.ico", "imgNewColor", ":/toolbar/imgNewColor.ico", "imgNewBW",
+const ToolbarDesign toolbarDesigns[5] = {
+    {{"cmdNew", QStringLiteral("New"), 2310, 720, 735, 735, {}, true},
+     "Clears text and starts new Scribalon",
+     ":/toolbar/cmdNew.ico",
+     "imgNewColor",
+     ":/toolbar/imgNewColor.ico",
+     "imgNewBW",
      ":/toolbar/imgNewBW.ico"},
-    {"cmdPrint", "Print", "Prints Scribalon document", 3180, 720, 735, 735,
-     ":/toolbar/cmdPrint.ico", "imgPrintColor", ":/toolbar/imgPrintColor.ico", "imgPrintBW",
+    {{"cmdPrint", QStringLiteral("Print"), 3180, 720, 735, 735, {}, true},
+     "Prints Scribalon document",
+     ":/toolbar/cmdPrint.ico",
+     "imgPrintColor",
+     ":/toolbar/imgPrintColor.ico",
+     "imgPrintBW",
      ":/toolbar/imgPrintBW.ico"},
-    {"cmdHelp", "Help", "Displays Scribalon Help", 4050, 720, 735, 735, ":/toolbar/cmdHelp.ico",
-     "imgHelpColor", ":/toolbar/imgHelpColor.ico", "imgHelpBW", ":/toolbar/imgHelpBW.ico"},
-    {"cmdAbout", "About", "About Scribalon", 4890, 720, 735, 735, ":/toolbar/cmdAbout.ico",
-     "imgAboutColor", ":/toolbar/imgAboutColor.ico", "imgAboutBW", ":/toolbar/imgAboutBW.ico"},
-    {"cmdExit", "Exit", "Exits Scribalon", 5745, 720, 735, 735, ":/toolbar/cmdExit.ico",
-     "imgExitColor", ":/toolbar/imgExitColor.ico", "imgExitBW", ":/toolbar/imgExitBW.ico"},
+    {{"cmdHelp", QStringLiteral("Help"), 4050, 720, 735, 735, {}, true},
+     "Displays Scribalon Help",
+     ":/toolbar/cmdHelp.ico",
+     "imgHelpColor",
+     ":/toolbar/imgHelpColor.ico",
+     "imgHelpBW",
+     ":/toolbar/imgHelpBW.ico"},
+    {{"cmdAbout", QStringLiteral("About"), 4890, 720, 735, 735, {}, true},
+     "About Scribalon",
+     ":/toolbar/cmdAbout.ico",
+     "imgAboutColor",
+     ":/toolbar/imgAboutColor.ico",
+     "imgAboutBW",
+     ":/toolbar/imgAboutBW.ico"},
+    {{"cmdExit", QStringLiteral("Exit"), 5745, 720, 735, 735, {}, true},
+     "Exits Scribalon",
+     ":/toolbar/cmdExit.ico",
+     "imgExitColor",
+     ":/toolbar/imgExitColor.ico",
+     "imgExitBW",
+     ":/toolbar/imgExitBW.ico"},
 };
 
 // The ten toolbar holders lie under RchTxt, between Left 1425 and 5580 at
-// Top 3810 to 3885, in the order of buttonDesigns (colour, then black and
+// Top 3810 to 3885, in the order of toolbarDesigns (colour, then black and
 // white).
 constexpr float HolderLeft = 1425, HolderRight = 5580, HolderTop = 3810, HolderTop2 = 3885;
 constexpr float HolderSize = 480;
+// Image1(0), the space's holder, is visible but placed beyond the client
+// area; the other glyph holders are hidden.
+const PlaceDesign spaceHolderDesign = {"Image1(0)", 9525, 375, HolderSize, HolderSize};
 
-constexpr float FrameLeft = 15, FrameTop = 15, FrameWidth = 8805, FrameHeight = 2895;
-constexpr float EntryLeft = 150, EntryTop = 1620, EntryWidth = 8670, EntryHeight = 1125;
-constexpr float DocLeft = 30, DocTop = 2895, DocWidth = 8805, DocHeight = 4095;
-constexpr float SpaceHolderLeft = 9525, SpaceHolderTop = 375;
+const PlaceDesign frameDesign = {"CoolBarFrame", 15, 15, 8805, 2895};
+const PlaceDesign entryDesign = {"txtEntry", 150, 1620, 8670, 1125};
+const PlaceDesign documentDesign = {"RchTxt", 30, 2895, 8805, 4095};
 
 constexpr std::uint32_t WindowBackColor = 0x00FFFFFF;
 constexpr std::uint32_t EntryBackColor = 0x00C0C0C0; // silver
@@ -69,7 +96,15 @@ constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
 
 frmNote::frmNote() : Form(formName, ClientWidth, ClientHeight)
 {
-    buildDesign();
+    setupWindow();
+    setupHolders();
+    setupToolbar();
+    setupPalette();
+    setupBoxes();
+    setupMenuAndDialog();
+    setupTabOrder();
+    setupHandlers();
+    setupHover();
 }
 
 frmNote::~frmNote() = default;
@@ -77,8 +112,8 @@ frmNote::~frmNote() = default;
 QStringList frmNote::resourceFiles()
 {
     QStringList files;
-    for (const ButtonDesign &b : buttonDesigns)
-        files << b.designPicture << b.colorPicture << b.bwPicture;
+    for (const ToolbarDesign &t : toolbarDesigns)
+        files << t.designPicture << t.colorPicture << t.bwPicture;
     for (const editor::PaletteEntry &p : editor::palette)
         files << QStringLiteral(":/palette/imgT%1.ico").arg(QChar(p.letter));
     for (int h = 0; h < editor::GlyphHolderCount; ++h)
@@ -86,58 +121,63 @@ QStringList frmNote::resourceFiles()
     return files;
 }
 
-void frmNote::buildDesign()
+void frmNote::setupWindow()
 {
     setCaption(QStringLiteral("Scribalon"));
     setBackColor(WindowBackColor);
     setForeColor(vbWindowText);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setMouseTracking(true);
+}
 
+void frmNote::setupHolders()
+{
     // The toolbar's picture holders, and the holders of the glyphs: invisible
     // to the user. The toolbar holders lie under RchTxt, built after them.
     ImageBox **holders[10] = {&imgNewColor,  &imgNewBW,  &imgPrintColor, &imgPrintBW,
                               &imgHelpColor, &imgHelpBW, &imgAboutColor, &imgAboutBW,
                               &imgExitColor, &imgExitBW};
     for (int i = 0; i < 10; ++i) {
-        const ButtonDesign &b = buttonDesigns[i / 2];
+        const ToolbarDesign &t = toolbarDesigns[i / 2];
         const bool color = i % 2 == 0;
-        auto *holder = new ImageBox(this, QString::fromLatin1(color ? b.colorHolder : b.bwHolder));
-        holder->setPicture(LoadPicture(color ? b.colorPicture : b.bwPicture));
-        place(holder, HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
-              i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize);
-        *holders[i] = holder;
+        *holders[i] =
+            build(this, ImageDesign{color ? t.colorHolder : t.bwHolder,
+                                    HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
+                                    i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize,
+                                    color ? t.colorPicture : t.bwPicture});
     }
     for (int h = 0; h < editor::GlyphHolderCount; ++h) {
         auto *holder = new ImageBox(this, editor::glyphHolderName(h));
         holder->setPicture(LoadPicture(editor::glyphResource(h)));
         if (h == editor::HolderSpace) {
-            // Image1(0) is visible but placed beyond the client area.
-            place(holder, SpaceHolderLeft, SpaceHolderTop, HolderSize, HolderSize);
+            place(holder, spaceHolderDesign);
         } else {
             place(holder, 0, 0, HolderSize, HolderSize);
             holder->setVisible(false);
         }
         glyphHolder[size_t(h)] = holder;
     }
+}
 
-    CoolBarFrame = new Frame(this, QStringLiteral("CoolBarFrame"), vbMenuBar);
-    place(CoolBarFrame, FrameLeft, FrameTop, FrameWidth, FrameHeight);
+void frmNote::setupToolbar()
+{
+    CoolBarFrame = new Frame(this, QString::fromLatin1(frameDesign.name), vbMenuBar);
+    place(CoolBarFrame, frameDesign);
     CoolBarFrame->setAccessibleName(QStringLiteral("Toolbar"));
 
     CommandButton **buttons[5] = {&cmdNew, &cmdPrint, &cmdHelp, &cmdAbout, &cmdExit};
     for (int i = 0; i < 5; ++i) {
-        const ButtonDesign &b = buttonDesigns[i];
-        auto *button = new CommandButton(CoolBarFrame, QString::fromLatin1(b.name),
-                                         QString::fromLatin1(b.caption), true);
-        place(button, b.left, b.top, b.width, b.height);
-        button->setToolTip(QString::fromLatin1(b.toolTip));
-        button->setAccessibleName(QString::fromLatin1(b.caption));
-        button->setAccessibleDescription(QString::fromLatin1(b.toolTip));
-        button->setPicture(LoadPicture(b.designPicture));
+        const ToolbarDesign &t = toolbarDesigns[i];
+        CommandButton *button = build(CoolBarFrame, t.button);
+        button->setToolTip(QString::fromLatin1(t.toolTip));
+        button->setAccessibleDescription(QString::fromLatin1(t.toolTip));
+        button->setPicture(LoadPicture(QString::fromLatin1(t.designPicture)));
         *buttons[i] = button;
     }
+}
 
+void frmNote::setupPalette()
+{
     for (size_t i = 0; i < imgT.size(); ++i) {
         const editor::PaletteEntry &p = editor::palette[i];
         auto *image = new ImageBox(CoolBarFrame, QStringLiteral("imgT%1").arg(QChar(p.letter)));
@@ -147,38 +187,49 @@ void frmNote::buildDesign()
         image->setAccessibleName(QString::fromLatin1(p.toolTip));
         imgT[i] = image;
     }
+}
 
-    txtEntry = new TextBox(CoolBarFrame, QStringLiteral("txtEntry"));
-    place(txtEntry, EntryLeft, EntryTop, EntryWidth, EntryHeight);
+void frmNote::setupBoxes()
+{
+    txtEntry = new TextBox(CoolBarFrame, QString::fromLatin1(entryDesign.name));
+    place(txtEntry, entryDesign);
     txtEntry->setBackColor(EntryBackColor);
     txtEntry->setForeColor(EntryForeColor);
     txtEntry->setFont(designFont(QStringLiteral("Arial"), 11.25, true));
     txtEntry->setAccessibleName(QStringLiteral("Entry"));
 
-    RchTxt = new RichTextBox(this, QStringLiteral("RchTxt"));
-    place(RchTxt, DocLeft, DocTop, DocWidth, DocHeight);
+    RchTxt = new RichTextBox(this, QString::fromLatin1(documentDesign.name));
+    place(RchTxt, documentDesign);
     RchTxt->setAccessibleName(QStringLiteral("Glyph document"));
     RchTxt->raise(); // covers the toolbar holders
     // Each glyph reads as its hieroglyph and its name.
     RchTxt->DescribePicture = [this](const QImage &picture) { return GlyphOfPicture(picture); };
+}
 
+void frmNote::setupMenuAndDialog()
+{
     mnuCopy = new PopupMenu(this, QStringLiteral("mnuCopy"));
     mnuCopyText = new MenuItem(mnuCopy, QStringLiteral("mnuCopyText"),
                                QStringLiteral("Copy as Hieroglyph Text"));
     mnuCopyPicture =
         new MenuItem(mnuCopy, QStringLiteral("mnuCopyPicture"), QStringLiteral("Copy as Picture"));
-
     CommonDialog1 = std::make_unique<CommonDialog>();
+}
 
-    // Tab order: txtEntry first; RchTxt takes the focus only when clicked;
-    // the frame takes none; then the five buttons.
+void frmNote::setupTabOrder()
+{
+    // txtEntry first; RchTxt takes the focus only when clicked; the frame
+    // takes none; then the five buttons.
     setTabOrder(txtEntry, cmdNew);
     setTabOrder(cmdNew, cmdPrint);
     setTabOrder(cmdPrint, cmdHelp);
     setTabOrder(cmdHelp, cmdAbout);
     setTabOrder(cmdAbout, cmdExit);
     txtEntry->setFocus();
+}
 
+void frmNote::setupHandlers()
+{
     txtEntry->KeyDown = [this](int &k, int s) { txtEntry_KeyDown(k, s); };
     txtEntry->KeyPress = [this](int &k) { txtEntry_KeyPress(k); };
     txtEntry->Change = [this] { txtEntry_Change(); };
@@ -194,10 +245,13 @@ void frmNote::buildDesign()
     cmdHelp->Click = [this] { cmdHelp_Click(); };
     cmdAbout->Click = [this] { cmdAbout_Click(); };
     cmdExit->Click = [this] { cmdExit_Click(); };
+}
 
-    // Hover highlighting: the buttons highlight themselves; the palette and
-    // the entry box reset them, and so do the frame's bare background, the
-    // window's background, the glyph document and leaving the window.
+void frmNote::setupHover()
+{
+    // The buttons highlight themselves; the palette and the entry box reset
+    // them, and so do the frame's bare background, the window's background,
+    // the glyph document and leaving the window.
     for (CommandButton *b : {cmdNew, cmdPrint, cmdHelp, cmdAbout, cmdExit})
         b->MouseMove = [this, b](int, int, float, float) { HighlightToolbarButton(b); };
     for (ImageBox *image : imgT)

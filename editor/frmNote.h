@@ -62,7 +62,15 @@ protected:
     void Form_MouseLeave() override;
 
 private:
-    void buildDesign();
+    void setupWindow();
+    void setupHolders();
+    void setupToolbar();
+    void setupPalette();
+    void setupBoxes();
+    void setupMenuAndDialog();
+    void setupTabOrder();
+    void setupHandlers();
+    void setupHover();
 
     void txtEntry_KeyDown(int &KeyCode, int Shift);
     void txtEntry_KeyPress(int &KeyAscii);
