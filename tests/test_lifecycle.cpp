@@ -147,6 +147,16 @@ const QPoint editorAbout((15 + 4890) / 15 + 24, (15 + 720) / 15 + 24);
 
 } // namespace
 
+// Unloads a window (if there is one) and waits until it is destroyed, its
+// native window with it.
+bool unloadAndWait(platform::Form *window)
+{
+    QPointer<platform::Form> alive(window);
+    if (window)
+        window->Unload();
+    return QTest::qWaitFor([&alive] { return alive.isNull(); }, 5000);
+}
+
 class LifecycleTest : public QObject
 {
     Q_OBJECT
@@ -162,9 +172,8 @@ private slots:
     }
     void cleanup()
     {
-        Forms::Unload<frmNote>();
-        Forms::Unload<frmSplash>();
-        QTest::qWait(20);
+        QVERIFY(unloadAndWait(Forms::Loaded<frmNote>()));
+        QVERIFY(unloadAndWait(Forms::Loaded<frmSplash>()));
     }
 
     void startScreenIsCentredWithExitFocused()
@@ -365,8 +374,7 @@ private slots:
         if (run(QStringLiteral("which"), {"xdotool"}).isEmpty())
             QSKIP("xdotool is not installed");
         // This process's own start screen stays out of the way.
-        splash->Unload();
-        QTest::qWait(100);
+        QVERIFY(unloadAndWait(splash));
         QProcess program;
         program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
         QVERIFY(program.waitForStarted());
@@ -399,8 +407,7 @@ private slots:
     // out of the taskbar; then closed again by Esc and the close box.
     void realProgramWindowsOnTheDesktop()
     {
-        splash->Unload();
-        QTest::qWait(100);
+        QVERIFY(unloadAndWait(splash));
         const bool wm = windowManagerRuns();
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QProcess program;
@@ -517,8 +524,7 @@ private slots:
         AccessibilityBus a11y;
         if (!a11y.isConnected())
             QSKIP("no accessibility bus in this session");
-        splash->Unload();
-        QTest::qWait(100);
+        QVERIFY(unloadAndWait(splash));
         QProcess program;
         program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
         QVERIFY(program.waitForStarted());
