@@ -30,12 +30,18 @@ int mouseButtonState(Qt::MouseButtons buttons)
     return b;
 }
 
-void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event, QPointF at)
+void raiseMouseEvent(const MouseMoveHandler &handler, int button, const QMouseEvent *event,
+                     QPointF at)
 {
     if (!handler)
         return;
-    handler(mouseButtonState(event->buttons()), shiftState(event->modifiers()),
-            float(at.x()) * twipsPerPixelX(), float(at.y()) * twipsPerPixelY());
+    handler(button, shiftState(event->modifiers()), float(at.x()) * twipsPerPixelX(),
+            float(at.y()) * twipsPerPixelY());
+}
+
+void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event, QPointF at)
+{
+    raiseMouseEvent(handler, mouseButtonState(event->buttons()), event, at);
 }
 
 void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event)

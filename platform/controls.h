@@ -24,8 +24,12 @@ using MouseMoveHandler = std::function<void(int button, int shift, float x, floa
 // relative to its container.
 void place(QWidget *control, float left, float top, float width, float height);
 
-// Raises a MouseMove handler (if there is one) for a pointer event at `at`,
-// in pixels of the control: buttons, shift state, x and y in twips.
+// Raises a pointer handler (if there is one) for a pointer event at `at`, in
+// pixels of the control: the button state given, the event's shift state,
+// x and y in twips.
+void raiseMouseEvent(const MouseMoveHandler &handler, int button, const QMouseEvent *event,
+                     QPointF at);
+// The same for a MouseMove: the buttons held.
 void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event, QPointF at);
 void raiseMouseMove(const MouseMoveHandler &handler, const QMouseEvent *event);
 

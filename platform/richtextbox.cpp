@@ -452,11 +452,8 @@ void RichTextBox::mousePressEvent(QMouseEvent *event)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (MouseUp) {
-        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
-        MouseUp(mouseButtonState(event->button()), shiftState(event->modifiers()),
-                float(p.x()) * twipsPerPixelX(), float(p.y()) * twipsPerPixelY());
-    }
+    raiseMouseEvent(MouseUp, mouseButtonState(event->button()), event,
+                    viewport()->mapTo(this, event->position().toPoint()));
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;
