@@ -9,6 +9,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -25,6 +26,11 @@ int main(int argc, char **argv)
     platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
     platformRequest.restore();
+    // Another program can take the clipboard between our claim and the X
+    // server's answer; the glyph composer then leaves that character out, as
+    // it must. The toolkit would report every such lost claim on stderr.
+    // (QT_LOGGING_RULES still overrides this.)
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.clipboard.warning=false"));
     QApplication::setApplicationName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
     QApplication::setDesktopFileName(QStringLiteral("scribalon"));
