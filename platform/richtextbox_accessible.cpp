@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtextbox_accessible.h"
 
+#include "accessibletext.h"
 #include "richtextbox.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <algorithm>
 
 namespace platform
@@ -13,10 +13,11 @@ namespace platform
 // Offsets are positions of the document, one picture each: assistive
 // technology counts characters, and one picture reads as one character
 // (an Egyptian hieroglyph lies beyond U+FFFF, two UTF-16 units).
-class RichTextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class RichTextBoxAccessible : public AccessibleTextWidget<RichTextBox>
 {
 public:
-    explicit RichTextBoxAccessible(RichTextBox *box) : QAccessibleWidget(box, QAccessible::Document)
+    explicit RichTextBoxAccessible(RichTextBox *box)
+        : AccessibleTextWidget(box, QAccessible::Document)
     {
     }
 
@@ -26,12 +27,6 @@ public:
         return box ? new RichTextBoxAccessible(box) : nullptr;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -71,30 +66,7 @@ public:
         QAccessible::updateAccessibility(&event);
     }
 
-    void selection(int index, int *start, int *end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && box()->SelLength()) {
-            *start = box()->SelStart();
-            *end = box()->SelStart() + box()->SelLength();
-        }
-    }
-    int selectionCount() const override { return box()->SelLength() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override
-    {
-        if (index == 0)
-            box()->setSelStart(box()->SelStart());
-    }
-    void setSelection(int index, int start, int end) override
-    {
-        if (index != 0)
-            return;
-        box()->setSelStart(start);
-        box()->setSelLength(end - start);
-    }
     int cursorPosition() const override { return box()->m_caret; }
-    void setCursorPosition(int position) override { box()->setSelStart(position); }
     QString text(int start, int end) const override { return box()->textOf(start, end); }
     int characterCount() const override { return box()->count(); }
     QRect characterRect(int offset) const override
@@ -150,8 +122,6 @@ public:
     }
 
 private:
-    RichTextBox *box() const { return static_cast<RichTextBox *>(widget()); }
-
     bool isSpace(int position) const { return box()->textOf(position, position + 1) == u" "; }
 
     // The piece of the document around an offset: one picture, a word
