@@ -76,6 +76,21 @@ bool windowManagerSupports(xcb_connection_t *c, const char *protocol)
     return std::find(supported.begin(), supported.end(), wanted) != supported.end();
 }
 
+// Writes the window's _NET_WM_STATE with or without skipTaskbar, keeping
+// the other states it holds: what a window not yet shown says, and what
+// stands in for the message under a window manager that does not take it.
+void writeTaskbarState(xcb_connection_t *c, xcb_window_t id, xcb_atom_t state,
+                       xcb_atom_t skipTaskbar, bool inTaskbar)
+{
+    std::vector<std::uint32_t> states = property(c, id, state, XCB_ATOM_ATOM);
+    std::erase(states, skipTaskbar);
+    if (!inTaskbar)
+        states.push_back(skipTaskbar);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(states.size()), states.data());
+    xcb_flush(c);
+}
+
 } // namespace
 
 QMargins requestFrameExtents(QWidget *window)
@@ -126,13 +141,7 @@ void declareDecorations(QWidget *window, const WindowDecorations &decorations)
     // to these when it maps the window.
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    std::vector<std::uint32_t> states = property(c, id, state, XCB_ATOM_ATOM);
-    std::erase(states, skipTaskbar);
-    if (!decorations.inTaskbar)
-        states.push_back(skipTaskbar);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        std::uint32_t(states.size()), states.data());
-    xcb_flush(c);
+    writeTaskbarState(c, id, state, skipTaskbar, decorations.inTaskbar);
 }
 
 void keepTaskbarState(QWidget *window, const WindowDecorations &decorations)
@@ -144,13 +153,7 @@ void keepTaskbarState(QWidget *window, const WindowDecorations &decorations)
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (!windowManagerSupports(c, "_NET_WM_STATE_SKIP_TASKBAR")) {
-        std::vector<std::uint32_t> states = property(c, id, state, XCB_ATOM_ATOM);
-        std::erase(states, skipTaskbar);
-        if (!decorations.inTaskbar)
-            states.push_back(skipTaskbar);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                            std::uint32_t(states.size()), states.data());
-        xcb_flush(c);
+        writeTaskbarState(c, id, state, skipTaskbar, decorations.inTaskbar);
         return;
     }
     constexpr std::uint32_t Remove = 0, Add = 1, FromApplication = 1;
