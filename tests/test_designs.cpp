@@ -147,6 +147,24 @@ void checkRow(QWidget *window)
 
 const QColor none; // not given by the design
 
+// The editor's glyph holders, each with a file of its own (Image1(0), the
+// space's holder, aside).
+const char *const glyphHolders[] = {
+    "imgA", "ImgB", "imgC", "imgD", "imgE", "imgF", "imgG",     "imgH",     "imgI", "imgJ",
+    "imgK", "imgL", "imgM", "imgN", "imgO", "imgP", "imgQ",     "imgR",     "imgS", "imgT",
+    "imgU", "imgV", "imgW", "ImgX", "imgY", "imgZ", "img0",     "img1",     "img2", "img3",
+    "img4", "img5", "img6", "img7", "img8", "img9", "imgComma", "imgPeriod"};
+
+// Shows the window and checks the current row against it: each window's
+// test is the same but for which window and which rows.
+template <class Window> void checkShownRow()
+{
+    Window &w = Forms::Get<Window>();
+    w.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    checkRow(&w);
+}
+
 } // namespace
 
 class DesignsTest : public QObject
@@ -177,13 +195,7 @@ private slots:
         row("cmdToProgram", 3465, 4065, 1680, 375, sans(11.25), none, none);
         row("imgSplashLogo", 15, 0, 6705, 4950, anyFont, none, none);
     }
-    void startScreen()
-    {
-        frmSplash &w = Forms::Get<frmSplash>();
-        w.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        checkRow(&w);
-    }
+    void startScreen() { checkShownRow<frmSplash>(); }
 
     // The dark red rule under the name: from (945, 705) to (5610, 705),
     // 4 pixels wide, as drawn on the shown window.
@@ -240,12 +252,7 @@ private slots:
     {
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("file");
-        for (const char *holder :
-             {"imgA", "ImgB", "imgC", "imgD", "imgE",     "imgF",     "imgG", "imgH",
-              "imgI", "imgJ", "imgK", "imgL", "imgM",     "imgN",     "imgO", "imgP",
-              "imgQ", "imgR", "imgS", "imgT", "imgU",     "imgV",     "imgW", "ImgX",
-              "imgY", "imgZ", "img0", "img1", "img2",     "img3",     "img4", "img5",
-              "img6", "img7", "img8", "img9", "imgComma", "imgPeriod"})
+        for (const char *holder : glyphHolders)
             QTest::newRow(holder) << QString::fromLatin1(holder)
                                   << QStringLiteral("%1.bmp").arg(QLatin1String(holder));
         QTest::newRow("Image1(0)") << QStringLiteral("Image1(0)") << QStringLiteral("Image1_0.bmp");
@@ -302,22 +309,11 @@ private slots:
             row(p.name, p.left, p.top, 480, 480, anyFont, none, none);
         // The glyph holders: invisible, but for the space's, which lies
         // beyond the client area.
-        for (const char *holder :
-             {"imgA", "ImgB", "imgC", "imgD", "imgE",     "imgF",     "imgG", "imgH",
-              "imgI", "imgJ", "imgK", "imgL", "imgM",     "imgN",     "imgO", "imgP",
-              "imgQ", "imgR", "imgS", "imgT", "imgU",     "imgV",     "imgW", "ImgX",
-              "imgY", "imgZ", "img0", "img1", "img2",     "img3",     "img4", "img5",
-              "img6", "img7", "img8", "img9", "imgComma", "imgPeriod"})
+        for (const char *holder : glyphHolders)
             row(holder, Skip, Skip, 480, 480, anyFont, none, none, false);
         row("Image1(0)", 9525, 375, 480, 480, anyFont, none, none);
     }
-    void editor()
-    {
-        frmNote &w = Forms::Get<frmNote>();
-        w.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        checkRow(&w);
-    }
+    void editor() { checkShownRow<frmNote>(); }
 
     void aboutBox_data()
     {
@@ -332,13 +328,7 @@ private slots:
         row("cmdOK", 4245, 2640, 1260, 345, anyFont, none, none);
         row("cmdSysInfo", 4260, 3075, 1245, 345, anyFont, none, none);
     }
-    void aboutBox()
-    {
-        frmAbout &w = Forms::Get<frmAbout>();
-        w.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        checkRow(&w);
-    }
+    void aboutBox() { checkShownRow<frmAbout>(); }
 
     void credits_data()
     {
@@ -356,13 +346,7 @@ private slots:
         row("Image6", 3585, 405, 480, 480, anyFont, none, none);
         row("cmdMarqueeExit", 1635, 870, 1155, 390, anyFont, none, none);
     }
-    void credits()
-    {
-        frmMarquee &w = Forms::Get<frmMarquee>();
-        w.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        checkRow(&w);
-    }
+    void credits() { checkShownRow<frmMarquee>(); }
 };
 
 QTEST_MAIN(DesignsTest)
