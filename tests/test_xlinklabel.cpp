@@ -146,23 +146,6 @@ QVariant getByName(const XLinkLabel &label, const QString &name)
     return p ? p->read(label) : QVariant();
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QString &text)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
-
 QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
@@ -178,6 +161,17 @@ QByteArray readBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
+}
+
+// The same files as text, in UTF-8.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QString &text)
+{
+    return writeBytes(dir, name, text.toUtf8());
+}
+
+QString readFile(const QString &path)
+{
+    return QString::fromUtf8(readBytes(path));
 }
 
 // A block with every placement and a few properties, one line of which a
