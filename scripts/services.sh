@@ -14,6 +14,21 @@
 services_dir=
 services_xvfb_pid=
 
+# Starts the X server on the first free display, its log in DIR/xvfb.log,
+# and exports DISPLAY; its pid is in services_xvfb_pid for the caller to
+# stop. tests/wm/run.sh starts its own X server with it as well.
+#
+#   start_xvfb DIR
+start_xvfb() {
+    local dir=$1 fd display
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    services_xvfb_pid=$!
+    read -r -t 10 -u "$fd" display || { cat "$dir/xvfb.log" >&2; exit 1; }
+    exec {fd}>&-
+    export DISPLAY=":$display"
+}
+
 stop_services() {
     [ -n "$services_dir" ] || return 0
     "$root/scripts/private-cups.sh" stop "$services_dir/cups" || true
@@ -31,12 +46,6 @@ start_services() {
     lpadmin -p PDF -E -v "pdfsink:$SCRIBALON_PRINT_OUT" -m raw 2>/dev/null
     lpadmin -d PDF
 
-    local fd display
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$services_dir/xvfb.log" 2>&1 &
-    services_xvfb_pid=$!
-    read -r -t 10 -u "$fd" display || { cat "$services_dir/xvfb.log" >&2; exit 1; }
-    exec {fd}>&-
-    export DISPLAY=":$display"
+    start_xvfb "$services_dir"
     export QT_QPA_PLATFORM=xcb
 }

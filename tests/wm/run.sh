@@ -5,21 +5,19 @@
 # frames, decorations and stacking of a desktop. Both are stopped by pid.
 set -euo pipefail
 command -v openbox >/dev/null || { echo "openbox is not installed"; exit 77; }
+# The X server is started as the test command starts its own
+# (start_xvfb); nothing else of scripts/services.sh runs here.
+. "$(dirname "$0")/../../scripts/services.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-wm.XXXXXX")
-xvfb_pid= wm_pid=
+wm_pid=
 cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$services_xvfb_pid" ] && kill "$services_xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$fd" display || { cat "$work/xvfb.log" >&2; exit 1; }
-exec {fd}>&-
-export DISPLAY=":$display"
+start_xvfb "$work"
 
 # A configuration of its own: the machine's or user's openbox set-up plays
 # no part.
