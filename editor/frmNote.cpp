@@ -82,6 +82,39 @@ constexpr float HolderSize = 480;
 // area; the other glyph holders are hidden.
 const PlaceDesign spaceHolderDesign = {"Image1(0)", 9525, 375, HolderSize, HolderSize};
 
+// The glyph palette, inside the frame: imgTA to imgTZ, one image a letter in
+// alphabetical order. Each one's tool tip and accessible name is its
+// letter's glyph name in the sign table (editor/glyphtable.h), so that the
+// palette and the document's reading of a glyph never disagree.
+const ImageDesign paletteDesigns[26] = {
+    {"imgTA", 1335, 345, HolderSize, HolderSize, ":/palette/imgTA.ico"},
+    {"imgTB", 4410, 210, HolderSize, HolderSize, ":/palette/imgTB.ico"},
+    {"imgTC", 5100, 180, HolderSize, HolderSize, ":/palette/imgTC.ico"},
+    {"imgTD", 5775, 120, HolderSize, HolderSize, ":/palette/imgTD.ico"},
+    {"imgTE", 900, 615, HolderSize, HolderSize, ":/palette/imgTE.ico"},
+    {"imgTF", 6405, 195, HolderSize, HolderSize, ":/palette/imgTF.ico"},
+    {"imgTG", 285, 180, HolderSize, HolderSize, ":/palette/imgTG.ico"},
+    {"imgTH", 540, 1035, HolderSize, HolderSize, ":/palette/imgTH.ico"},
+    {"imgTI", 1725, 150, HolderSize, HolderSize, ":/palette/imgTI.ico"},
+    {"imgTJ", 6780, 105, HolderSize, HolderSize, ":/palette/imgTJ.ico"},
+    {"imgTK", 7305, 150, HolderSize, HolderSize, ":/palette/imgTK.ico"},
+    {"imgTL", 8040, 135, HolderSize, HolderSize, ":/palette/imgTL.ico"},
+    {"imgTM", 3765, 150, HolderSize, HolderSize, ":/palette/imgTM.ico"},
+    {"imgTN", 2655, 180, HolderSize, HolderSize, ":/palette/imgTN.ico"},
+    {"imgTO", 8265, 540, HolderSize, HolderSize, ":/palette/imgTO.ico"},
+    {"imgTP", 15, 690, HolderSize, HolderSize, ":/palette/imgTP.ico"},
+    {"imgTQ", 2130, 150, HolderSize, HolderSize, ":/palette/imgTQ.ico"},
+    {"imgTR", 3180, 165, HolderSize, HolderSize, ":/palette/imgTR.ico"},
+    {"imgTS", 840, 120, HolderSize, HolderSize, ":/palette/imgTS.ico"},
+    {"imgTT", 1770, 795, HolderSize, HolderSize, ":/palette/imgTT.ico"},
+    {"imgTU", 7365, 1095, HolderSize, HolderSize, ":/palette/imgTU.ico"},
+    {"imgTV", 7080, 645, HolderSize, HolderSize, ":/palette/imgTV.ico"},
+    {"imgTW", 7770, 585, HolderSize, HolderSize, ":/palette/imgTW.ico"},
+    {"imgTX", 6585, 960, HolderSize, HolderSize, ":/palette/imgTX.ico"},
+    {"imgTY", 1320, 1095, HolderSize, HolderSize, ":/palette/imgTY.ico"},
+    {"imgTZ", 8130, 1065, HolderSize, HolderSize, ":/palette/imgTZ.ico"},
+};
+
 const PlaceDesign frameDesign = {"CoolBarFrame", 15, 15, 8805, 2895};
 const PlaceDesign entryDesign = {"txtEntry", 150, 1620, 8670, 1125};
 const PlaceDesign documentDesign = {"RchTxt", 30, 2895, 8805, 4095};
@@ -114,8 +147,8 @@ QStringList frmNote::resourceFiles()
     QStringList files;
     for (const ToolbarDesign &t : toolbarDesigns)
         files << t.designPicture << t.colorPicture << t.bwPicture;
-    for (const editor::PaletteEntry &p : editor::palette)
-        files << QStringLiteral(":/palette/imgT%1.ico").arg(QChar(p.letter));
+    for (const ImageDesign &d : paletteDesigns)
+        files << QString::fromLatin1(d.picture);
     for (int h = 0; h < editor::GlyphHolderCount; ++h)
         files << editor::glyphResource(h);
     return files;
@@ -178,13 +211,12 @@ void frmNote::setupToolbar()
 
 void frmNote::setupPalette()
 {
+    static_assert(std::size(paletteDesigns) == std::tuple_size_v<decltype(imgT)>);
     for (size_t i = 0; i < imgT.size(); ++i) {
-        const editor::PaletteEntry &p = editor::palette[i];
-        auto *image = new ImageBox(CoolBarFrame, QStringLiteral("imgT%1").arg(QChar(p.letter)));
-        place(image, p.left, p.top, HolderSize, HolderSize);
-        image->setPicture(LoadPicture(QStringLiteral(":/palette/imgT%1.ico").arg(QChar(p.letter))));
-        image->setToolTip(QString::fromLatin1(p.toolTip));
-        image->setAccessibleName(QString::fromLatin1(p.toolTip));
+        ImageBox *image = build(CoolBarFrame, paletteDesigns[i]);
+        const QString name = editor::glyphName(editor::HolderA + int(i));
+        image->setToolTip(name);
+        image->setAccessibleName(name);
         imgT[i] = image;
     }
 }

@@ -32,14 +32,4 @@ char32_t glyphCodePoint(int holder);
 QString glyphText(int holder);
 QString glyphName(int holder);
 
-// The glyph palette: one image per letter with a tool tip naming its glyph,
-// placed in the toolbar frame (twips).
-struct PaletteEntry {
-    char letter;
-    float left;
-    float top;
-    const char *toolTip;
-};
-extern const PaletteEntry palette[26];
-
 } // namespace editor

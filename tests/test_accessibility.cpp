@@ -184,8 +184,8 @@ private slots:
                 shown << o.name();
         }
         QStringList palette;
-        for (const editor::PaletteEntry &p : editor::palette)
-            palette << QString::fromLatin1(p.toolTip);
+        for (int letter = 0; letter < 26; ++letter)
+            palette << editor::glyphName(editor::HolderA + letter);
         // The picture holders never show; the palette does, named.
         QCOMPARE(shown, palette);
     }

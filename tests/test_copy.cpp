@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace platform;
@@ -226,10 +227,15 @@ private slots:
         type(QStringLiteral("ptah"));
         QTest::keyClick(w->txtEntry, Qt::Key_Left);
         const Boxes before = boxes();
+        int menuShows = 0;
+        const QMetaObject::Connection watch =
+            connect(w->mnuCopy, &QMenu::aboutToShow, this, [&menuShows] { ++menuShows; });
+        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
         QTest::keyClick(w->txtEntry, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (opens) {
             QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QCOMPARE(menuShows, 1);
             QStringList captions;
             for (QAction *a : menu->actions())
                 captions << a->text();
@@ -237,7 +243,14 @@ private slots:
             QTest::keyClick(menu, Qt::Key_Escape);
             QTRY_VERIFY(!menu->isVisible());
         } else {
-            QTest::qWait(50); // nothing is to come: give a menu the chance to show
+            // Nothing is to come. Whatever the key's handling left queued
+            // runs before a call queued after it, so once that call has run
+            // a menu the key opened would have shown.
+            bool handled = false;
+            QMetaObject::invokeMethod(
+                this, [&handled] { handled = true; }, Qt::QueuedConnection);
+            QTRY_VERIFY(handled);
+            QCOMPARE(menuShows, 0);
             QVERIFY(!QApplication::activePopupWidget());
         }
         QVERIFY(boxes() == before);

@@ -146,6 +146,20 @@ private slots:
         QCOMPARE(QGuiApplication::applicationDisplayName().isEmpty(), false);
     }
 
+    void paletteImagesNameTheirGlyphs()
+    {
+        // Pointing at a letter of the palette shows its glyph's name, the
+        // name a screen reader reads for it.
+        for (int i = 0; i < 26; ++i) {
+            const QString letter(QChar('A' + i));
+            QCOMPARE(w->imgT[size_t(i)]->objectName(), QStringLiteral("imgT") + letter);
+            QCOMPARE(w->imgT[size_t(i)]->toolTip(), editor::glyphName(editor::HolderA + i));
+            QCOMPARE(w->imgT[size_t(i)]->accessibleName(), w->imgT[size_t(i)]->toolTip());
+        }
+        QCOMPARE(w->imgT[21]->toolTip(), QStringLiteral("V or W - a cord or symbol for 100"));
+        QCOMPARE(w->imgT[22]->toolTip(), QStringLiteral("V or W- a cord or symbol for 100"));
+    }
+
     void holdersAreNeverSeen()
     {
         const QRect client = w->rect();

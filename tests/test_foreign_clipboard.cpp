@@ -319,14 +319,14 @@ private slots:
         const QString start =
             windowOf(program.processId(), QStringLiteral("Scribalon Version 2.0"));
         QVERIFY(!start.isEmpty());
-        QTest::qWait(300);
+        QVERIFY(eventsHandled(start)); // the program's first events
         clickAt(start, splashToProgram);
         const QString editor = windowOf(program.processId(), QStringLiteral("Scribalon"));
         QVERIFY(!editor.isEmpty());
         QString service;
         QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(program.processId())).isEmpty(), 20000);
         run(QStringLiteral("xdotool"), {"windowfocus", "--sync", editor});
-        QTest::qWait(300);
+        QVERIFY(eventsHandled(editor)); // the editor has the focus
 
         QTemporaryDir dir;
         QFile picture(dir.filePath(QStringLiteral("offer.png")));
@@ -354,11 +354,12 @@ private slots:
             // the clipboard is then set in vain: their letters are withheld.
             QTest::qWait(5);
         }
-        // Until the program has taken every key.
+        // Until the program has taken every key: each was on the X server
+        // before the ping, and the text no longer changes.
         QString text, before;
         do {
             before = text;
-            QTest::qWait(300);
+            QVERIFY(eventsHandled(editor));
             text = a11y.textOf(service, QStringLiteral("Entry"));
         } while (text != before);
         other.terminate();
@@ -379,7 +380,8 @@ private slots:
                 return !job.isEmpty();
             },
             30000));
-        QTest::qWait(300); // written in full
+        // Complete: the print system's sink writes a job under another name
+        // and renames it into place once written in full.
         program.kill();
         program.waitForFinished();
 

@@ -333,11 +333,10 @@ private slots:
         QFile shown(editor::glyphResource(holder));
         QVERIFY(shown.open(QIODevice::ReadOnly));
         QCOMPARE(helpFileData(picture), shown.readAll());
-        // A letter's name is its palette tool tip, as a page shows it (runs
-        // of blanks as one).
+        // A letter's name is its glyph name, the palette's tool tip, as a
+        // page shows it (runs of blanks as one).
         if (holder < editor::HolderA + 26)
-            QCOMPARE(name, QString::fromLatin1(editor::palette[holder - editor::HolderA].toolTip)
-                               .simplified());
+            QCOMPARE(name, editor::glyphName(holder).simplified());
     }
 
     void signsTable_data()
@@ -376,8 +375,7 @@ private slots:
             QVERIFY(holder != editor::NoGlyph);
             holders << editor::glyphHolderName(holder);
             if (holder < editor::HolderA + 26) {
-                const QString tip =
-                    QString::fromLatin1(editor::palette[holder - editor::HolderA].toolTip);
+                const QString tip = editor::glyphName(holder);
                 QVERIFY2(plainText(cells[2]).contains(tip.simplified()), qPrintable(cells[2]));
             }
         }

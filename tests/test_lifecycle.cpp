@@ -46,8 +46,9 @@ QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
                                 {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
                                  "--name", QStringLiteral("^%1$").arg(title)});
         if (!ids.isEmpty()) {
-            QTest::qWait(300); // mapped; let the program take its first events
-            return ids.split('\n').first();
+            // Mapped; the program takes its first events.
+            const QString id = ids.split('\n').first();
+            return eventsHandled(id) ? id : QString();
         }
         QTest::qWait(50);
     }
@@ -114,7 +115,8 @@ void clickAt(const QString &id, QPoint inWindow)
 void pressKey(const QString &id, const QString &key)
 {
     run(QStringLiteral("xdotool"), {"windowfocus", "--sync", id});
-    QTest::qWait(300); // the program takes the focus and activates its window
+    // The program takes the focus and activates its window.
+    QVERIFY(eventsHandled(id));
     run(QStringLiteral("xdotool"), {"key", key});
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,4 +19,15 @@ inline QString run(const QString &program, const QStringList &arguments, int *ex
     if (!ended)
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// Waits until the program that owns an X window has handled every event the
+// X server queued for it so far: its first events after a window is mapped,
+// the focus given to it (wm_ping, beside the test executables). False when
+// the program did not answer within ten seconds.
+inline bool eventsHandled(const QString &window)
+{
+    int exitCode = -1;
+    run(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_ping"), {window}, &exitCode);
+    return exitCode == 0;
 }
