@@ -384,6 +384,10 @@ private slots:
         // and renames it into place once written in full.
         program.kill();
         program.waitForFinished();
+        // Losing the clipboard to the other program is the ordinary case
+        // here, not a fault to report: the program logs nothing of it.
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY2(!said.contains("selection owner"), said.constData());
 
         // Every picture drawn, in order; pdfimages numbers them so.
         run(QStringLiteral("pdfimages"), {"-png", job, dir.filePath(QStringLiteral("drawn"))});
