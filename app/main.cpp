@@ -4,7 +4,9 @@
 #include "editor/frmNote.h"
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/modules.h"
 #include "platform/picture.h"
+#include "platform/warmup.h"
 #include "platform/windowsystem.h"
 #include "version.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "scribalon: %s\n", qPrintable(windowSystem.problem));
         return 1;
     }
+    // Done while the toolkit starts: the start screen's text and icon need
+    // it.
+    platform::StartupWork startupWork;
     platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
     platformRequest.restore();
@@ -42,16 +47,19 @@ int main(int argc, char **argv)
     app::registerWindows();
     try {
         platform::RequireResources(app::windowResourceFiles());
+        platform::RequireModules();
     } catch (const platform::MissingResource &missing) {
         const QString text = QStringLiteral("Scribalon cannot start: the file %1 of the program "
                                             "is missing or unreadable.")
                                  .arg(missing.path);
         qCritical("%s", qPrintable(text));
+        startupWork.finishFontConfiguration();
         QMessageBox::critical(nullptr, platform::appTitle(), text);
         return 1;
     }
 
     frmNote::InstallHelpKey();
+    startupWork.finishFontConfiguration();
 
     platform::Forms::Get("frmSplash").Show();
     return app.exec();

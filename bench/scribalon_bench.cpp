@@ -367,15 +367,18 @@ double timeToFirstWindow(const char *program)
     return result;
 }
 
-Figures startup(const char *program, int runs)
+// Starts the program and the yardstick in turn, so that both see the same
+// load on the machine.
+std::pair<Figures, Figures> startup(const char *program, const char *yardstick, int runs)
 {
-    std::vector<double> samples;
+    std::vector<double> programSamples, yardstickSamples;
     for (int i = 0; i < runs; ++i) {
-        const double ms = timeToFirstWindow(program);
-        if (ms >= 0)
-            samples.push_back(ms);
+        if (const double ms = timeToFirstWindow(program); ms >= 0)
+            programSamples.push_back(ms);
+        if (const double ms = timeToFirstWindow(yardstick); ms >= 0)
+            yardstickSamples.push_back(ms);
     }
-    return summarise(samples);
+    return {summarise(programSamples), summarise(yardstickSamples)};
 }
 
 // ---- memory, in a process of its own --------------------------------------
@@ -426,11 +429,10 @@ void measurePrint(frmNote &w, double &clickMs, double &fileMs)
 void printStartup()
 {
     std::printf("\nStart-up to the first mapped window (the start screen; the yardstick: an "
-                "empty Qt window of the same size), 20 starts each, ms\n");
+                "empty Qt window of the same size), 40 starts each, in turn, ms\n");
     for (int run = 0; run < Runs; ++run) {
         const QString load = loadAverage();
-        const Figures program = startup(SCRIBALON_PROGRAM, 20);
-        const Figures empty = startup(SCRIBALON_EMPTY_WINDOW, 20);
+        const auto [program, empty] = startup(SCRIBALON_PROGRAM, SCRIBALON_EMPTY_WINDOW, 40);
         std::printf("  run %d: scribalon median %.1f p99 %.1f   empty window median %.1f p99 "
                     "%.1f   %.2f times   load %s\n",
                     run + 1, program.median, program.p99, empty.median, empty.p99,

@@ -58,7 +58,7 @@ Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, Bo
     setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Every window shows the program's icon in its title bar.
-    setWindowIcon(ProgramWindowIcon(LoadPicture(QString::fromLatin1(ProgramIconResource))));
+    setWindowIcon(ProgramWindowIcon());
 }
 
 Form::~Form()

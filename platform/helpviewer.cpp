@@ -2,26 +2,24 @@
 #include "helpviewer.h"
 
 #include "application.h"
+#include "helpengine.h"
+#include "modules.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHelpEngineCore>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
-#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QUrl>
 #include <QWidget>
 
 namespace platform
@@ -126,20 +124,6 @@ std::pair<QByteArray, QByteArray> firstWindowLayout()
     return {window.saveGeometry(), window.saveState()};
 }
 
-// The page the viewer opens first: the one the help file names as its
-// "startPage" in its metadata, else its first HTML page.
-QString startPage(QHelpEngineCore &engine, const QString &helpFile, const QString &ns)
-{
-    const QString wanted =
-        QHelpEngineCore::metaData(helpFile, QStringLiteral("startPage")).toString();
-    const QList<QUrl> pages = engine.files(ns, QString(), QStringLiteral("html"));
-    for (const QUrl &page : pages) {
-        if (!wanted.isEmpty() && page.path().endsWith(QLatin1Char('/') + wanted))
-            return page.toString();
-    }
-    return pages.isEmpty() ? QString() : pages.first().toString();
-}
-
 } // namespace
 
 QString helpCollectionPath()
@@ -224,6 +208,11 @@ QString helpViewerMessage(HelpOutcome outcome, const QString &helpFile, const QS
                               "(sudo apt-get install assistant-qt6).")
             .arg(viewer);
     }
+    case HelpOutcome::NoHelpEngine:
+        return QStringLiteral("The help cannot be shown: a part of Scribalon is missing or "
+                              "damaged (%1).\n\n"
+                              "Installing Scribalon again puts it back.")
+            .arg(detail);
     case HelpOutcome::NoCollection:
         return QStringLiteral("The help viewer's list of help files, %1, could not be "
                               "written: %2.\n\n"
@@ -239,68 +228,18 @@ QString helpViewerMessage(HelpOutcome outcome, const QString &helpFile, const QS
 
 QString writeHelpCollection(const QString &helpFile, const QString &collectionFile)
 {
-    const QString ns = QHelpEngineCore::namespaceName(helpFile);
-    if (ns.isEmpty())
-        return QStringLiteral("%1 is no compiled help file").arg(helpFile);
-    if (!QDir().mkpath(QFileInfo(collectionFile).absolutePath()))
-        return QStringLiteral("cannot create the folder of %1").arg(collectionFile);
-
-    QHelpEngineCore engine(collectionFile);
-    engine.setReadOnly(false);
-    if (!engine.setupData())
-        return QStringLiteral("cannot open %1: %2").arg(collectionFile, engine.error());
-
-    // The collection holds exactly this file: whatever else an earlier run
-    // registered (another folder, another edition) goes.
-    const QString absoluteFile = QFileInfo(helpFile).absoluteFilePath();
-    for (const QString &registered : engine.registeredDocumentations()) {
-        if (registered == ns &&
-            QFileInfo(engine.documentationFileName(registered)).absoluteFilePath() == absoluteFile)
-            continue;
-        if (!engine.unregisterDocumentation(registered))
-            return QStringLiteral("cannot remove %1 from %2: %3")
-                .arg(registered, collectionFile, engine.error());
-    }
-    if (!engine.registeredDocumentations().contains(ns) && !engine.registerDocumentation(helpFile))
-        return QStringLiteral("cannot register %1 in %2: %3")
-            .arg(helpFile, collectionFile, engine.error());
-
-    const QString home = startPage(engine, helpFile, ns);
-    const QByteArray icon = programIconData();
+    QString problem;
+    const HelpEngine *engine = helpEngine(&problem);
+    if (!engine)
+        return problem;
     const auto [geometry, state] = firstWindowLayout();
-    const QDateTime now = QDateTime::currentDateTime();
-    // The viewer's window for this program: its title, icon and start page,
-    // and none of the panes that would let a user change the collection.
-    const QList<std::pair<QString, QVariant>> settings = {
-        {QStringLiteral("WindowTitle"), QStringLiteral("Scribalon Help")},
-        {QStringLiteral("homepage"), home},
-        {QStringLiteral("defaultHomepage"), home},
-        {QStringLiteral("LastShownPages"), home},
-        {QStringLiteral("EnableFilterFunctionality"), false},
-        {QStringLiteral("HideFilterFunctionality"), true},
-        {QStringLiteral("EnableDocumentationManager"), false},
-        {QStringLiteral("EnableAddressBar"), false},
-        {QStringLiteral("HideAddressBar"), true},
-        // The viewer works on a copy of the collection and takes these
-        // settings over again only when this time is newer than the copy's.
-        {QStringLiteral("CreationTime"), static_cast<uint>(now.toSecsSinceEpoch())},
-        {QStringLiteral("LastRegisterTime"), now},
-    };
-    for (const auto &[key, value] : settings) {
-        if (!engine.setCustomValue(key, value))
-            return QStringLiteral("cannot set %1 in %2").arg(key, collectionFile);
-    }
-    if (!geometry.isEmpty() &&
-        (!engine.setCustomValue(QStringLiteral("MainWindowGeometry"), geometry) ||
-         !engine.setCustomValue(QStringLiteral("MainWindow"), state)))
-        return QStringLiteral("cannot set the window's layout in %1").arg(collectionFile);
-    // Without an icon of ours the viewer shows its own; an icon that an
-    // earlier run stored may or may not be there to remove.
-    if (icon.isEmpty())
-        engine.removeCustomValue(QStringLiteral("ApplicationIcon"));
-    else if (!engine.setCustomValue(QStringLiteral("ApplicationIcon"), icon))
-        return QStringLiteral("cannot set the icon in %1").arg(collectionFile);
-    return {};
+    return engine->writeCollection(helpFile, collectionFile,
+                                   HelpWindowSetup{programIconData(), geometry, state});
+}
+
+const HelpEngine *helpEngine(QString *problem)
+{
+    return static_cast<const HelpEngine *>(moduleInterface(HelpEngineModule, problem));
 }
 
 HelpOutcome openHelpTopics(const QString &helpFile, QString *detail)
@@ -308,11 +247,18 @@ HelpOutcome openHelpTopics(const QString &helpFile, QString *detail)
     const QFileInfo file(helpFile);
     if (!file.exists())
         return HelpOutcome::NoHelpFile;
+    QString problem;
+    const HelpEngine *engine = helpEngine(&problem);
+    if (!engine) {
+        if (detail)
+            *detail = problem;
+        return HelpOutcome::NoHelpEngine;
+    }
     // The help engine reads its files through this driver; without it every
     // help file would look unreadable.
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    if (!engine->hasDatabaseDriver())
         return HelpOutcome::NoDatabaseDriver;
-    if (!file.isFile() || !file.isReadable() || QHelpEngineCore::namespaceName(helpFile).isEmpty())
+    if (!file.isFile() || !file.isReadable() || engine->namespaceName(helpFile).isEmpty())
         return HelpOutcome::UnreadableHelpFile;
     if (raiseRunningViewer())
         return HelpOutcome::Raised;

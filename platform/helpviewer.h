@@ -15,6 +15,7 @@ enum class HelpOutcome {
     UnknownCommand,     // the help command is not one the viewer offers
     NoHelpFile,         // there is no file at that path
     UnreadableHelpFile, // the file cannot be read or is no compiled help file
+    NoHelpEngine,       // the program's help engine module cannot be loaded
     NoDatabaseDriver,   // the help engine's SQLite driver is not installed
     NoCollection,       // the viewer's collection could not be written
     NoViewer,           // the viewer program is not installed or could not be started
@@ -24,7 +25,7 @@ enum class HelpOutcome {
 // compiled help file at the native path helpFile, and returns at once. The
 // first call starts the viewer; while that viewer runs, later calls bring it
 // to the front on its contents instead of starting another. When it fails,
-// why (for NoCollection) goes to *detail.
+// why (for NoHelpEngine and NoCollection) goes to *detail.
 HelpOutcome openHelpTopics(const QString &helpFile, QString *detail = nullptr);
 
 // The title of the viewer's window, and of its messages.

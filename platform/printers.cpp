@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printers.h"
 
+#include "modules.h"
+
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
-#include <cups/cups.h>
 #include <memory>
 #include <optional>
 
@@ -16,86 +17,14 @@ namespace platform
 namespace
 {
 
-PrintError lastCupsError()
+// The print system, or why it cannot be used.
+const PrintSystem &requirePrintSystem()
 {
-    return PrintError{int(cupsLastError()), QString::fromUtf8(cupsLastErrorString())};
+    PrintError failure{};
+    if (const PrintSystem *system = printSystem(&failure))
+        return *system;
+    throw failure;
 }
-
-// A connection to the print system on which every wait for an answer ends
-// after AnswerSeconds of silence. libcups's own connection waits a minute
-// for each answer and does not tell a silent daemon from a missing printer.
-class Connection
-{
-public:
-    // A local daemon answers within milliseconds and a print server across
-    // a network within a second or two, so five seconds of silence means it
-    // is stuck. libcups looks at the time once a second after the time it is
-    // given, so it is given one second less.
-    static constexpr int AnswerSeconds = 5;
-
-    Connection()
-    {
-        // The server is taken from the environment each time (CUPS_SERVER
-        // may change).
-        cupsSetServer(nullptr);
-        m_server = QString::fromLocal8Bit(cupsServer());
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              AnswerSeconds * 1000, nullptr);
-        if (!m_http) {
-            m_failure = PrintError{int(cupsLastError()),
-                                   QStringLiteral("The print system at %1 is not running (%2).")
-                                       .arg(m_server, QString::fromUtf8(cupsLastErrorString()))};
-            return;
-        }
-        httpSetTimeout(m_http, AnswerSeconds - 1, &Connection::gaveUp, this);
-    }
-    ~Connection() { httpClose(m_http); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    // The connection, or nullptr when there is none (see failure()).
-    http_t *http() const { return m_http; }
-    // What went wrong in the last request, or in connecting: the daemon not
-    // running, not answering, or else what CUPS reported.
-    PrintError failure() const
-    {
-        if (m_failure)
-            return *m_failure;
-        if (m_silent) {
-            // CUPS has no number of its own for this: after the timeout it
-            // reports an internal error with no text, or a missing printer.
-            return PrintError{int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE),
-                              QStringLiteral("The print system at %1 does not answer: nothing came "
-                                             "back within %2 seconds.")
-                                  .arg(m_server)
-                                  .arg(AnswerSeconds)};
-        }
-        return lastCupsError();
-    }
-
-private:
-    static int gaveUp(http_t *, void *self)
-    {
-        static_cast<Connection *>(self)->m_silent = true;
-        return 0; // stop waiting
-    }
-
-    QString m_server;
-    http_t *m_http = nullptr;
-    std::optional<PrintError> m_failure;
-    bool m_silent = false;
-};
-
-// The default destination, freshly asked of the print system.
-struct DefaultDestination {
-    explicit DefaultDestination(const Connection &connection)
-    {
-        if (connection.http())
-            dest = cupsGetNamedDest(connection.http(), nullptr, nullptr);
-    }
-    ~DefaultDestination() { cupsFreeDests(1, dest); }
-    cups_dest_t *dest = nullptr;
-};
 
 // The folder the user asks temporary files to go to. Qt's tempPath() is
 // empty for a folder that is not there, which would put the file elsewhere.
@@ -175,7 +104,7 @@ private:
 // this side.
 PrintError documentError(const QString &what, const QString &why)
 {
-    return PrintError{int(IPP_STATUS_ERROR_DOCUMENT_ACCESS),
+    return PrintError{PrintStatus::DocumentAccessError,
                       QStringLiteral("The document for the printer %1: %2").arg(what, why)};
 }
 
@@ -184,7 +113,7 @@ PrintError documentError(const QString &what, const QString &why)
 struct Document {
     DocumentFile file;
     std::unique_ptr<QPdfWriter> writer;
-    QByteArray printerUri;
+    PrintDestination destination;
     std::int32_t handle = 0;
     bool used = false;
 };
@@ -192,66 +121,19 @@ struct Document {
 std::unique_ptr<Document> g_document;
 std::int32_t g_nextHandle = 0x4000;
 
-QPageSize pageSizeFor(cups_dest_t *dest)
-{
-    const char *media = cupsGetOption("media", dest->num_options, dest->options);
-    if (media && QByteArray(media).contains("letter"))
-        return QPageSize(QPageSize::Letter);
-    return QPageSize(QPageSize::A4);
-}
-
-QByteArray printerUriOf(cups_dest_t *dest)
-{
-    if (const char *uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
-        return uri;
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", dest->name);
-    return uri;
-}
-
-// Sends the finished file as one job. Returns the job's number, 0 when the
-// print system did not take it.
-int submit(const Connection &connection, const Document &doc)
-{
-    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 doc.printerUri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-                 "Scribalon document");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-                 "application/pdf");
-    char resource[HTTP_MAX_URI] = "/";
-    char scheme[32], user[256], host[256];
-    int port = 0;
-    httpSeparateURI(HTTP_URI_CODING_ALL, doc.printerUri.constData(), scheme, sizeof scheme, user,
-                    sizeof user, host, sizeof host, &port, resource, sizeof resource);
-    const QByteArray path = QFile::encodeName(doc.file.fileName());
-    ipp_t *response = cupsDoFileRequest(connection.http(), request, resource, path.constData());
-    int job = 0;
-    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
-        if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
-            job = ippGetInteger(id, 0);
-    }
-    ippDelete(response);
-    return job;
-}
-
 } // namespace
 
 namespace Printers
 {
 int Count()
 {
-    const Connection connection;
-    if (!connection.http())
+    PrintError failure{};
+    const PrintSystem *system = printSystem(&failure);
+    if (!system) {
+        qWarning("%s", qPrintable(failure.description));
         return 0;
-    cups_dest_t *dests = nullptr;
-    const int n = cupsGetDests2(connection.http(), &dests);
-    cupsFreeDests(n, dests);
-    return n;
+    }
+    return system->destinationCount();
 }
 } // namespace Printers
 
@@ -262,10 +144,10 @@ std::int32_t hDC()
 {
     if (g_document)
         return g_document->handle;
-    const Connection connection;
-    DefaultDestination d(connection);
-    if (!d.dest)
-        throw connection.failure();
+    PrintError failure{};
+    std::optional<PrintDestination> destination = requirePrintSystem().defaultDestination(&failure);
+    if (!destination)
+        throw failure;
     auto doc = std::make_unique<Document>();
     if (!doc->file.create())
         throw documentError(QStringLiteral("cannot be created"), doc->file.error());
@@ -273,9 +155,9 @@ std::int32_t hDC()
     doc->writer->setCreator(QStringLiteral("Scribalon"));
     doc->writer->setTitle(QStringLiteral("Scribalon document"));
     doc->writer->setResolution(600);
-    doc->writer->setPageSize(pageSizeFor(d.dest));
+    doc->writer->setPageSize(QPageSize(destination->letter ? QPageSize::Letter : QPageSize::A4));
     doc->writer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    doc->printerUri = printerUriOf(d.dest);
+    doc->destination = std::move(*destination);
     doc->handle = g_nextHandle++;
     g_document = std::move(doc);
     return g_document->handle;
@@ -294,10 +176,9 @@ void EndDoc()
     if (!g_document) {
         // Nothing was started; without a default printer that is a failure
         // in its own right.
-        const Connection connection;
-        DefaultDestination d(connection);
-        if (!d.dest)
-            throw connection.failure();
+        PrintError failure{};
+        if (!requirePrintSystem().defaultDestination(&failure))
+            throw failure;
         return;
     }
     std::unique_ptr<Document> doc = std::move(g_document);
@@ -307,10 +188,23 @@ void EndDoc()
     doc->writer.reset(); // writes the rest of the file
     if (!doc->file.finish())
         throw documentError(QStringLiteral("cannot be written"), doc->file.error());
-    const Connection connection;
-    if (!connection.http() || submit(connection, *doc) == 0)
-        throw connection.failure();
+    PrintError failure{};
+    if (!requirePrintSystem().submit(doc->destination, QFile::encodeName(doc->file.fileName()),
+                                     &failure))
+        throw failure;
 }
 
 } // namespace Printer
+
+const PrintSystem *printSystem(PrintError *failure)
+{
+    QString problem;
+    if (auto *system =
+            static_cast<const PrintSystem *>(moduleInterface(PrintSystemModule, &problem)))
+        return system;
+    *failure = PrintError{PrintStatus::ServiceUnavailable,
+                          QStringLiteral("Printing is not available: %1.").arg(problem)};
+    return nullptr;
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "printsystem.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -7,13 +9,6 @@ class QPagedPaintDevice;
 
 namespace platform
 {
-
-// A failure of printing: the print system's status number and a description
-// of what happened (the print system's own where it gives one).
-struct PrintError {
-    int number;
-    QString description;
-};
 
 namespace Printers
 {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (optimised as the program is, in build-bench) and
-# runs them under a private X server and print system, as the tests run.
+# runs them under a private X server and print system, inside a D-Bus
+# session as on a desktop (and as the tests run): without one, the toolkit's
+# accessibility bridge spends milliseconds looking for a bus at every start.
 # Prints a table of figures; a slow figure never makes it fail, nor does a
 # compiler warning.
 #
@@ -27,5 +29,6 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "load before: $(cat /proc/loadavg)"
-"$build/bench/scribalon_bench" "$@" || echo "benchmark ended with status $?"
+dbus-run-session -- "$build/bench/scribalon_bench" "$@" 2> >(grep -v 'Failed to set fd limit' >&2) ||
+    echo "benchmark ended with status $?"
 echo "load after:  $(cat /proc/loadavg)"

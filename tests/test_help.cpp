@@ -910,6 +910,9 @@ void TestHelp::realProgramSaysWhatIsMissing_data()
                                << "/ScribaHelp.HLP is missing.";
     QTest::newRow("database driver") << "driver"
                                      << "On Debian, install the package libqt6sql6-sqlite";
+    // The program's help engine module there, but damaged.
+    QTest::newRow("help engine") << "engine"
+                                 << "a part of Scribalon is missing or damaged (";
 }
 
 void TestHelp::realProgramSaysWhatIsMissing()
@@ -929,6 +932,17 @@ void TestHelp::realProgramSaysWhatIsMissing()
     QVERIFY(QFile::copy(bin + "/scribalon", folder.filePath("scribalon")));
     if (missing != "file")
         QVERIFY(QFile::copy(bin + "/ScribaHelp.HLP", folder.filePath("ScribaHelp.HLP")));
+    QVERIFY(QDir().mkpath(folder.filePath("modules")));
+    for (const QString &module : QDir(bin + "/modules").entryList({"*.so"}, QDir::Files)) {
+        const QString to = folder.filePath("modules/" + module);
+        if (missing == "engine" && module == "helpengine.so") {
+            QFile damaged(to);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray("\x7f" "ELF", 4) + QByteArray(600, '\0'));
+        } else {
+            QVERIFY(QFile::copy(bin + "/modules/" + module, to));
+        }
+    }
     QString binaries = QLibraryInfo::path(QLibraryInfo::BinariesPath);
     QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     if (missing == "viewer") {

@@ -83,6 +83,18 @@ grep -q 'GNU_RELRO' "$work/headers" || fail "no RELRO segment"
 grep -q ' __stack_chk_fail' "$work/symbols" || fail "no stack protector"
 grep -qE ' __[a-z]+_chk(@|$)' "$work/symbols" || fail "no fortified calls"
 ! grep -qE ' \.(symtab|comment|debug_info) ' "$work/headers" || fail "the binary is not stripped"
+# The modules it loads on first use, beside it in modules/, built the same.
+for module in print helpengine; do
+    file=$work/root/usr/lib/scribalon/modules/$module.so
+    [ -f "$file" ] || fail "no module $module.so"
+    readelf -d "$file" | grep -q 'FLAGS.*BIND_NOW' || fail "$module.so not linked with -z now"
+    readelf -lSW "$file" | grep -q 'GNU_RELRO' || fail "$module.so has no RELRO segment"
+    ! readelf -lSW "$file" | grep -qE ' \.(symtab|comment|debug_info) ' || fail "$module.so is not stripped"
+    # (and the linker's own marks of its sections' ends)
+    [ "$(readelf --dyn-syms -W "$file" | awk '$5 == "GLOBAL" && $7 != "UND" {print $8}' |
+        grep -vxE '_edata|_end|__bss_start')" = scribalon_module_interface ] \
+        || fail "$module.so offers more than its entry"
+done
 
 # Only the package itself may come in: its dependencies are the set-up's.
 extra=$("${apt[@]}" install -s "$deb" | awk '$1 == "Inst" && $2 != "scribalon" {print $2}')

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "warmup.h"
+
+#include "windowicon.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace platform
+{
+
+StartupWork::StartupWork() : m_fontConfiguration([] { FcInit(); })
+{
+    beginProgramIcon();
+}
+
+StartupWork::~StartupWork()
+{
+    finishFontConfiguration();
+    finishProgramIcon();
+}
+
+void StartupWork::finishFontConfiguration()
+{
+    if (m_fontConfiguration.joinable())
+        m_fontConfiguration.join();
+}
+
+} // namespace platform

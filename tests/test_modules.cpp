@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parts of the program loaded on first use (platform/modules.h): each
+// is found in the program's folder modules/ and loaded once; a missing or
+// damaged one is named with the reason; the real program starts without
+// loading them or the large libraries they bring, and loads the print
+// system's when its editor counts the printers.
+#include "platform/helpengine.h"
+#include "platform/modules.h"
+#include "platform/printsystem.h"
+#include "support/run.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestModules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modulesAreInTheProgramsFolder();
+    void eachModuleIsLoadedOnce();
+    void aModuleThatCannotBeLoadedIsNamed_data();
+    void aModuleThatCannotBeLoadedIsNamed();
+    void theProgramStartsWithoutThem();
+    void aMissingModuleStopsTheStart_data();
+    void aMissingModuleStopsTheStart();
+};
+
+namespace
+{
+
+QString programFolder()
+{
+    return qEnvironmentVariable("SCRIBALON_BIN_DIR");
+}
+
+// The libraries (by file name) that a running process has mapped.
+QStringList mappedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int slash = line.lastIndexOf('/');
+        if (slash >= 0) {
+            const QString name = QString::fromLocal8Bit(line.mid(slash + 1));
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+QStringList matching(const QStringList &names, const QStringList &prefixes)
+{
+    QStringList found;
+    for (const QString &name : names)
+        for (const QString &prefix : prefixes)
+            if (name.startsWith(prefix))
+                found << name;
+    return found;
+}
+
+QString windowTitled(const QString &title, qint64 pid)
+{
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        const QString found = run("xdotool", {"search", "--all", "--onlyvisible", "--pid",
+                                              QString::number(pid), "--name", "^" + title + "$"});
+        if (!found.isEmpty())
+            return found.split('\n').first();
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+// The libraries that only the modules bring.
+const QStringList printLibraries = {"libcups.so", "libgnutls.so", "libavahi-client.so"};
+const QStringList helpLibraries = {"libQt6Help.so", "libQt6Sql.so"};
+
+} // namespace
+
+void TestModules::modulesAreInTheProgramsFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/modules/";
+    QCOMPARE(platform::moduleFile(platform::PrintSystemModule), folder + "print.so");
+    QCOMPARE(platform::moduleFile(platform::HelpEngineModule), folder + "helpengine.so");
+    QCOMPARE(platform::moduleFiles(), QStringList({folder + "print.so", folder + "helpengine.so"}));
+    // Every file the start-up check asks for is there, and in the
+    // program's own folder of the build too.
+    platform::RequireModules();
+    for (const QString &file : platform::moduleFiles())
+        QVERIFY2(QFile::exists(programFolder() + "/modules/" + QFileInfo(file).fileName()),
+                 qPrintable(file));
+}
+
+void TestModules::eachModuleIsLoadedOnce()
+{
+    QString problem;
+    const auto *print = static_cast<const platform::PrintSystem *>(
+        platform::moduleInterface(platform::PrintSystemModule, &problem));
+    QVERIFY2(print, qPrintable(problem));
+    const auto *help = static_cast<const platform::HelpEngine *>(
+        platform::moduleInterface(platform::HelpEngineModule, &problem));
+    QVERIFY2(help, qPrintable(problem));
+    // The interfaces work: the help engine reads the program's help file,
+    // the print system finds the test's printers.
+    QCOMPARE(help->namespaceName(programFolder() + "/ScribaHelp.HLP"),
+             QStringLiteral("scribalon.help"));
+    QVERIFY(help->hasDatabaseDriver());
+    QVERIFY(print->destinationCount() >= 1);
+    // A second ask gives the same objects.
+    QCOMPARE(platform::moduleInterface(platform::PrintSystemModule, &problem), print);
+    QCOMPARE(platform::moduleInterface(platform::HelpEngineModule, &problem), help);
+    QCOMPARE(platform::helpEngine(&problem), help);
+    platform::PrintError failure{};
+    QCOMPARE(platform::printSystem(&failure), print);
+}
+
+void TestModules::aModuleThatCannotBeLoadedIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("library");    // a real library to copy instead
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << QByteArray() << QString() << "the file is missing";
+    QTest::newRow("text") << QByteArray("not a library\n") << QString() << "";
+    QTest::newRow("truncated ELF") << QByteArray("\x7f"
+                                                 "ELF\x02\x01\x01",
+                                                 7)
+                                   << QString() << "";
+    // A library that loads but is no module of this program's.
+    QTest::newRow("no entry") << QByteArray()
+                              << QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                     "/platforms/libqminimal.so"
+                              << "it has no entry scribalon_module_interface";
+}
+
+void TestModules::aModuleThatCannotBeLoadedIsNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, library);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("module.so");
+    if (!library.isEmpty()) {
+        if (!QFile::exists(library))
+            QSKIP(qPrintable(library + " is not installed"));
+        QVERIFY(QFile::copy(library, file));
+    } else if (!content.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QString problem;
+    QCOMPARE(platform::moduleInterfaceAt(file, &problem), nullptr);
+    QVERIFY2(problem.startsWith(file + " cannot be loaded: "), qPrintable(problem));
+    QVERIFY2(problem.size() > file.size() + 20, qPrintable(problem)); // says why
+    if (!why.isEmpty())
+        QVERIFY2(problem.endsWith(why), qPrintable(problem));
+    // Asked again, it is tried again and fails the same way.
+    QString again;
+    QCOMPARE(platform::moduleInterfaceAt(file, &again), nullptr);
+    QCOMPARE(again, problem);
+}
+
+void TestModules::theProgramStartsWithoutThem()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(programFolder() + "/scribalon");
+    QVERIFY(program.waitForStarted());
+    auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const qint64 pid = program.processId();
+    const QString start = windowTitled("Scribalon Version 2.0", pid);
+    QVERIFY(!start.isEmpty());
+    QVERIFY(eventsHandled(start));
+    QStringList libraries = mappedLibraries(pid);
+    QVERIFY2(libraries.contains("libQt6Widgets.so.6.4.2") ||
+                 !matching(libraries, {"libQt6Widgets.so"}).isEmpty(),
+             qPrintable(libraries.join(' ')));
+    QCOMPARE(matching(libraries,
+                      printLibraries + helpLibraries + QStringList{"print.so", "helpengine.so"}),
+             QStringList());
+
+    // To Scribalon: the editor counts the printers, through the print
+    // system's module; the help engine is still not loaded.
+    run("xdotool", {"windowfocus", "--sync", start});
+    run("xdotool", {"key", "--window", start, "Tab", "space"});
+    const QString editor = windowTitled("Scribalon", pid);
+    QVERIFY(!editor.isEmpty());
+    QVERIFY(eventsHandled(editor));
+    libraries = mappedLibraries(pid);
+    QVERIFY2(libraries.contains("print.so"), qPrintable(libraries.join(' ')));
+    QVERIFY2(!matching(libraries, {"libcups.so"}).isEmpty(), qPrintable(libraries.join(' ')));
+    QCOMPARE(matching(libraries, helpLibraries + QStringList{"helpengine.so"}), QStringList());
+}
+
+void TestModules::aMissingModuleStopsTheStart_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("print system") << "print.so";
+    QTest::newRow("help engine") << "helpengine.so";
+}
+
+// Like a missing picture: the program names the file and does not start.
+void TestModules::aMissingModuleStopsTheStart()
+{
+    QFETCH(QString, missing);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(programFolder() + "/scribalon", folder.filePath("scribalon")));
+    QVERIFY(QDir().mkpath(folder.filePath("modules")));
+    for (const QString module : {"print.so", "helpengine.so"})
+        if (module != missing)
+            QVERIFY(QFile::copy(programFolder() + "/modules/" + module,
+                                folder.filePath("modules/" + module)));
+
+    QProcess program;
+    program.start(folder.filePath("scribalon"));
+    QVERIFY(program.waitForStarted());
+    auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const QString expected = QStringLiteral("Scribalon cannot start: the file %1 of the program "
+                                            "is missing or unreadable.")
+                                 .arg(folder.filePath("modules/" + missing));
+    QByteArray said;
+    // Generous: the accessibility bus can keep a new program waiting while
+    // it forgets the one the test before ended.
+    QDeadlineTimer deadline(60000);
+    while (!said.contains(expected.toUtf8()) && !deadline.hasExpired()) {
+        program.waitForReadyRead(100);
+        said += program.readAllStandardError();
+    }
+    QVERIFY2(said.contains(expected.toUtf8()), said.constData());
+    // Its box says the same, and the start screen never comes.
+    const QString box = windowTitled("Scribalon", program.processId());
+    QVERIFY(!box.isEmpty());
+    QVERIFY(eventsHandled(box));
+    QCOMPARE(run("xdotool", {"search", "--all", "--pid", QString::number(program.processId()),
+                             "--name", "^Scribalon Version 2.0$"}),
+             QString());
+    // OK ends the program with a failure.
+    run("xdotool", {"windowfocus", "--sync", box});
+    run("xdotool", {"key", "Return"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 1);
+}
+
+QTEST_MAIN(TestModules)
+#include "test_modules.moc"
