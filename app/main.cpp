@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     platform::StartupWork startupWork;
     platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
+    startupWork.toolkitStarted();
     platformRequest.restore();
     // Another program can take the clipboard between our claim and the X
     // server's answer; the glyph composer then leaves that character out, as

@@ -8,7 +8,9 @@
 namespace platform
 {
 
-StartupWork::StartupWork() : m_fontConfiguration([] { FcInit(); })
+StartupWork::StartupWork() : m_fontConfiguration([] { FcInit(); }) {}
+
+void StartupWork::toolkitStarted()
 {
     beginProgramIcon();
 }

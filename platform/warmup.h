@@ -13,13 +13,16 @@ namespace platform
 class StartupWork
 {
 public:
-    // Begins both; called on the main thread, before the toolkit starts.
+    // Begins reading the font configuration; called on the main thread,
+    // before the toolkit starts.
     StartupWork();
     // Waits for what is still running, so that no work outlives main().
     ~StartupWork();
     StartupWork(const StartupWork &) = delete;
     StartupWork &operator=(const StartupWork &) = delete;
 
+    // Begins decoding the icon; called once the toolkit has started.
+    void toolkitStarted();
     // Waits until the font configuration has been read. Called before the
     // first text is measured: the toolkit's font database is built on it.
     void finishFontConfiguration();

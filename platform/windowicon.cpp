@@ -4,9 +4,10 @@
 #include "application.h"
 #include "picture.h"
 
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
-#include <QThread>
 #include <future>
 #include <optional>
 #include <vector>
@@ -17,41 +18,85 @@ namespace platform
 namespace
 {
 
-// The renderings at programIconSizes(). They need no more of the toolkit
-// than its image decoder, so they can be decoded before it has started.
-std::vector<QImage> decodeRenderings()
+// The icon file's picture, then the renderings at programIconSizes().
+std::vector<QImage> decodeProgramIcon()
 {
-    std::vector<QImage> pictures;
+    const QString iconFile = QString::fromLatin1(ProgramIconResource);
+    QImage picture = QImageReader(iconFile).read();
+    if (picture.isNull())
+        throw MissingResource{iconFile};
+    std::vector<QImage> pictures{picture};
     for (int size : programIconSizes()) {
-        const QImage picture =
-            QImageReader(QStringLiteral(":/app/scribalon-%1.png").arg(size)).read();
+        picture = QImageReader(QStringLiteral(":/app/scribalon-%1.png").arg(size)).read();
         if (picture.size() == QSize(size, size))
             pictures.push_back(picture);
     }
     return pictures;
 }
 
-std::future<std::vector<QImage>> &pendingRenderings()
+std::future<std::vector<QImage>> &pendingPictures()
 {
     static std::future<std::vector<QImage>> pending;
     return pending;
 }
 
-// The icon file's picture, then the renderings.
-const std::vector<QImage> &programIconPictures()
+// The program icon, built the first time anything asks for it. The
+// pictures stay as images: a program-wide icon of pixmaps would outlive the
+// toolkit.
+QIcon programIcon()
 {
     static std::optional<std::vector<QImage>> pictures;
     if (!pictures) {
-        // Icon files are read by a plugin that draws, which needs the
-        // toolkit: this one is read here, on the main thread.
-        pictures =
-            std::vector<QImage>{LoadPicture(QString::fromLatin1(ProgramIconResource)).image()};
-        std::future<std::vector<QImage>> &pending = pendingRenderings();
-        const std::vector<QImage> renderings = pending.valid() ? pending.get() : decodeRenderings();
-        pictures->insert(pictures->end(), renderings.begin(), renderings.end());
+        std::future<std::vector<QImage>> &pending = pendingPictures();
+        pictures = pending.valid() ? pending.get() : decodeProgramIcon();
     }
-    return *pictures;
+    QIcon icon;
+    for (const QImage &picture : *pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
+    return icon;
 }
+
+// Stands for the program icon in a window until something asks for its
+// pictures (the window system, when the window is created), so that
+// building a window does not wait for them; then answers as that icon does.
+class ProgramIconEngine final : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ProgramIconEngine"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull())
+            m_icon = programIcon();
+        return m_icon;
+    }
+
+    QIcon m_icon;
+};
 
 } // namespace
 
@@ -62,25 +107,19 @@ QList<int> programIconSizes()
 
 void beginProgramIcon()
 {
-    // The toolkit takes the first thread that uses it for its main thread;
-    // this is it, and not the one that decodes.
-    QThread::currentThread();
-    if (!pendingRenderings().valid())
-        pendingRenderings() = std::async(std::launch::async, decodeRenderings);
+    if (!pendingPictures().valid())
+        pendingPictures() = std::async(std::launch::async, decodeProgramIcon);
 }
 
 void finishProgramIcon()
 {
-    if (pendingRenderings().valid())
-        pendingRenderings().wait();
+    if (pendingPictures().valid())
+        pendingPictures().wait();
 }
 
 QIcon ProgramWindowIcon()
 {
-    QIcon icon;
-    for (const QImage &picture : programIconPictures())
-        icon.addPixmap(QPixmap::fromImage(picture));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace platform
