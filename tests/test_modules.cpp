@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 class TestModules : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ private slots:
     void aModuleThatCannotBeLoadedIsNamed_data();
     void aModuleThatCannotBeLoadedIsNamed();
     void theProgramStartsWithoutThem();
+    void startsAgainAndAgain();
     void aMissingModuleStopsTheStart_data();
     void aMissingModuleStopsTheStart();
 };
@@ -204,6 +207,31 @@ void TestModules::theProgramStartsWithoutThem()
     QVERIFY2(libraries.contains("print.so"), qPrintable(libraries.join(' ')));
     QVERIFY2(!matching(libraries, {"libcups.so"}).isEmpty(), qPrintable(libraries.join(' ')));
     QCOMPARE(matching(libraries, helpLibraries + QStringList{"helpengine.so"}), QStringList());
+}
+
+// Start-up reads the font configuration and the icon on threads of their
+// own beside the toolkit's; no start may trip over them (a reader begun too
+// early once crashed one start in ten).
+void TestModules::startsAgainAndAgain()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    for (int round = 0; round < 25; ++round) {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(programFolder() + "/scribalon");
+        QVERIFY(program.waitForStarted());
+        const QString start = windowTitled("Scribalon Version 2.0", program.processId());
+        QVERIFY2(!start.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: no start screen (%2)")
+                                .arg(round)
+                                .arg(program.state() == QProcess::Running ? "runs" : "ended")));
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        // Ended by the signal it was sent, not by one of its own.
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(program.exitCode(), SIGTERM);
+    }
 }
 
 void TestModules::aMissingModuleStopsTheStart_data()
