@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace platform::Clipboard
 {
@@ -23,6 +27,37 @@ private:
     QImage m_picture;
 };
 
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Whether some program owns the clipboard at this moment, asked on the
+// toolkit's own X connection: one round trip. True where there is no X
+// server to ask (Wayland, offscreen) or the question fails: the toolkit's
+// clear then decides as it always does.
+bool someoneOwnsTheClipboard()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    static xcb_connection_t *atomConnection = nullptr;
+    static xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
+    if (atomConnection != c) {
+        const char *name = "CLIPBOARD";
+        const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr));
+        if (!atom)
+            return true;
+        atomConnection = c;
+        clipboardAtom = atom->atom;
+    }
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboardAtom), nullptr));
+    return !owner || owner->owner != XCB_WINDOW_NONE;
+}
+
 } // namespace
 
 void SetData(const QImage &picture)
@@ -37,7 +72,18 @@ void SetText(const QString &text)
 
 void Clear()
 {
-    QGuiApplication::clipboard()->clear();
+    // Clearing an empty clipboard is the common case: after every character
+    // the clipboard is empty again, and a key that writes no glyph (such as
+    // Backspace) clears it once more. The toolkit's clear finds that out
+    // with two round trips to the X server (who owns it; is it empty); one
+    // question answers it here. The toolkit holds content only while this
+    // program owns the clipboard or has not yet heard that another program
+    // took it; then, and when some program owns it, its clear goes ahead as
+    // it always does.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->ownsClipboard() && !someoneOwnsTheClipboard())
+        return;
+    clipboard->clear();
 }
 
 QImage OwnPicture()

@@ -79,14 +79,29 @@ int TextLines::lineOfPosition(int position) const
 TextLines::Shaped TextLines::shape(int start) const
 {
     const int n = int(m_text.size());
-    const int newline = int(m_text.indexOf(QLatin1Char('\n'), start));
-    const int paragraphEnd = newline < 0 ? n : newline;
+    // The paragraph's end is looked for only as far as the piece reaches (a
+    // long paragraph is not read to its end for every line shaped): up to
+    // `searched` there is no line break, `newline` is the first one, if seen.
+    int newline = -1;
+    int searched = start;
     Shaped shaped;
     // Shape only as much of the paragraph as a line can take, with room to
     // spare; more when the line takes nearly all of it.
     int piece = std::max(64, int(1.5 * m_width / m_averageAdvance) + BreakContext);
     for (;;) {
-        const int end = std::min(paragraphEnd, start + piece);
+        if (newline < 0 && searched < n) {
+            // One character past the piece: a break right behind it ends
+            // the paragraph there.
+            const int limit = int(std::min<qint64>(n, qint64(start) + piece + 1));
+            const qsizetype at =
+                QStringView(m_text).sliced(searched, limit - searched).indexOf(u'\n');
+            newline = at < 0 ? -1 : searched + int(at);
+            searched = limit;
+        }
+        // Exact when the search met a break or the text's end; otherwise a
+        // bound past the piece, which is all a cut piece needs.
+        const int paragraphEnd = newline >= 0 ? newline : searched;
+        const int end = int(std::min<qint64>(paragraphEnd, qint64(start) + piece));
         const bool cut = end < paragraphEnd;
         auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), m_font);
         layout->setTextOption(option());

@@ -8,6 +8,7 @@
 // own; and the editor never asks the other program for its data.
 #include "app/windows.h"
 #include "editor/frmNote.h"
+#include "platform/clipboard.h"
 #include "support/accessibility.h"
 #include "support/instep.h"
 #include "support/run.h"
@@ -303,6 +304,80 @@ private slots:
         // clipboard back at once many characters are, by design: each lost
         // race withholds its letter.
         QVERIFY(kept > 0);
+    }
+
+    // One key through the X server while the clipboard holds what another
+    // program put there, a copy of this program's, or nothing: after every
+    // character, with a glyph or without, the clipboard is empty.
+    void everyCharacterLeavesTheClipboardEmpty_data()
+    {
+        QTest::addColumn<QString>("holder"); // "other" (clip_owner), "copy" (ours) or "nobody"
+        QTest::addColumn<QString>("keysym");
+        for (const char *holder : {"other", "copy", "nobody"}) {
+            for (const char *keysym : {"a", "BackSpace", "semicolon", "Return"})
+                QTest::addRow("%s, %s", holder, keysym) << holder << keysym;
+        }
+    }
+    void everyCharacterLeavesTheClipboardEmpty()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, keysym);
+
+        frmNote &w = Forms::Get<frmNote>();
+        w.Show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.txtEntry);
+
+        Keyboard keyboard(Window(w.winId()));
+        QVERIFY(keyboard.isOpen());
+        MarkFilter marks(xcb_window_t(w.winId()), xcb_atom_t(keyboard.markAtom()));
+        qApp->installNativeEventFilter(&marks);
+        const auto pressAndWait = [&](const char *name) {
+            const int before = marks.marks;
+            return keyboard.press(name, false) &&
+                   QTest::qWaitFor([&] { return marks.marks > before; }, 10000);
+        };
+        // Something to delete, typed as a user does.
+        QVERIFY(pressAndWait("a"));
+        QVERIFY(pressAndWait("b"));
+        QCOMPARE(w.txtEntry->Text(), QStringLiteral("ab"));
+
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+        QProcess other;
+        if (holder == QLatin1String("other")) {
+            other.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") +
+                            QStringLiteral("/../tests/clip_owner"),
+                        {"--text", "text of another program"});
+            QVERIFY2(other.waitForStarted(), qPrintable(other.errorString()));
+            QVERIFY(other.waitForReadyRead(10000));
+            QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+        } else if (holder == QLatin1String("copy")) {
+            Clipboard::SetText(QStringLiteral("copied"));
+        }
+        QCOMPARE(XGetSelectionOwner(display, clipboard) != None, holder != QLatin1String("nobody"));
+
+        QVERIFY(pressAndWait(keysym.toLatin1().constData()));
+        QCoreApplication::processEvents(); // what the mark's batch queued
+        const Window after = XGetSelectionOwner(display, clipboard);
+        XCloseDisplay(display);
+        qApp->removeNativeEventFilter(&marks);
+        const QString fault = outOfStep(w);
+        QPointer<frmNote> old(&w);
+        w.Unload();
+        QTRY_VERIFY(!old);
+
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(after, Window(None));
+        if (other.state() != QProcess::NotRunning) {
+            other.terminate();
+            QVERIFY(other.waitForFinished(10000));
+            // The editor never asked the other program for what it offers.
+            const QByteArray said = other.readAllStandardOutput();
+            QVERIFY2(!said.contains("request"), said.constData());
+        }
     }
 
     // The real program, from outside: keys through the X server while the

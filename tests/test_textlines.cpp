@@ -83,6 +83,11 @@ private slots:
         QTest::newRow("empty lines") << QStringLiteral("\n\n") << QList<int>{0, 1, 2};
         QTest::newRow("a line break right at the width")
             << a(10) + QStringLiteral("\nb") << QList<int>{0, 11};
+        // Spaces hang past the width: this line takes the whole first piece
+        // shaped (64 characters), and the break right behind it still ends
+        // the line.
+        QTest::newRow("a line break right behind a piece of hanging spaces")
+            << a(10) + QString(54, QLatin1Char(' ')) + QStringLiteral("\nb") << QList<int>{0, 65};
         QTest::newRow("a long paragraph is cut into pieces to shape")
             << QString(QStringLiteral("aaaa ")).repeated(60) << [] {
                    QList<int> s;
