@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clipboard.h"
 
+#include "xcbcalls.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <xcb/xcb.h>
 
 namespace platform::Clipboard
 {
@@ -27,33 +25,24 @@ private:
     QImage m_picture;
 };
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // Whether some program owns the clipboard at this moment, asked on the
 // toolkit's own X connection: one round trip. True where there is no X
 // server to ask (Wayland, offscreen) or the question fails: the toolkit's
 // clear then decides as it always does.
 bool someoneOwnsTheClipboard()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = xcb::connection();
     if (!c)
         return true;
     static xcb_connection_t *atomConnection = nullptr;
     static xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
     if (atomConnection != c) {
-        const char *name = "CLIPBOARD";
-        const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr));
-        if (!atom)
+        clipboardAtom = xcb::atom(c, "CLIPBOARD");
+        if (clipboardAtom == XCB_ATOM_NONE)
             return true;
         atomConnection = c;
-        clipboardAtom = atom->atom;
     }
-    const Reply<xcb_get_selection_owner_reply_t> owner(
+    const xcb::Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboardAtom), nullptr));
     return !owner || owner->owner != XCB_WINDOW_NONE;
 }
