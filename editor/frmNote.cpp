@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/printers.h"
+#include "platform/textmoves.h"
 #include "platform/twips.h"
 
 using namespace platform;
@@ -341,11 +342,32 @@ void frmNote::txtEntry_KeyDown(int &KeyCode, int Shift)
         return;
     }
     switch (KeyCode) {
-    case VK_BACK:
     case VK_LEFT:
+    case VK_RIGHT: {
+        // The document, given the bare key, moves by one glyph; the entry
+        // box moves by a word with Ctrl, and keeps its selection's anchor
+        // with Shift. The document's caret goes where the entry box's is
+        // going, with no selection of its own.
+        const int caret = txtEntry->cursorPosition();
+        const int anchor =
+            caret == txtEntry->SelStart() ? caret + txtEntry->SelLength() : txtEntry->SelStart();
+        const int target = horizontalMove(txtEntry->Text(), caret, anchor, KeyCode == VK_RIGHT,
+                                          Shift & CtrlMask, Shift & ShiftMask);
+        MirrorEntrySelection();
+        SendMessage(RchTxt->hWnd(), WM_KEYDOWN, std::uintptr_t(KeyCode), 0);
+        RchTxt->setSelStart(target);
+        txtEntry->setFocus();
+        break; // the entry box then acts on the key itself
+    }
     case VK_UP:
-    case VK_RIGHT:
     case VK_DOWN:
+        // Each box moves by its own lines, from where the entry box's caret
+        // stands (the end of its selection that the keys move).
+        RchTxt->setSelStart(txtEntry->cursorPosition());
+        SendMessage(RchTxt->hWnd(), WM_KEYDOWN, std::uintptr_t(KeyCode), 0);
+        txtEntry->setFocus();
+        break;
+    case VK_BACK:
     case VK_INSERT:
     case VK_DELETE: {
         MirrorEntrySelection();
@@ -373,14 +395,22 @@ void frmNote::txtEntry_KeyPress(int &KeyAscii)
     m_keyDownCode = 0;
     if (holder != editor::NoGlyph) {
         const QImage &picture = glyphHolder[size_t(holder)]->picture().image();
-        Clipboard::SetData(picture);
+        // The glyph is the clipboard's for this character: the paste takes
+        // it from there whatever another program does with the desktop's
+        // clipboard meanwhile, and never takes anything of that program's.
+        Clipboard::Carry(picture);
         if (!PasteGlyph(picture))
             KeyAscii = 0; // no glyph, no letter: neither box changes
+        // The glyph is on screen before the clipboard's round trips to the
+        // X server in Clear.
+        RchTxt->Refresh();
     } else if (!backspaceKey) {
         // No glyph: swallowed. So is a Backspace character that another
         // key typed (Ctrl+H), whose key-down deleted no glyph.
         KeyAscii = 0;
     }
+    // Also ends the glyph's step: other programs see the clipboard hold it
+    // and then empty, before the next key is taken.
     Clipboard::Clear();
     txtEntry->setFocus();
 }
@@ -396,9 +426,9 @@ bool frmNote::PasteGlyph(const QImage &picture)
     SendMessage(document, WM_PASTE, 0, 0);
     if (RchTxt->count() == expected && RchTxt->pictureKeyAt(at) == picture.cacheKey())
         return true;
-    // The clipboard was not ours by the time the paste read it: another
-    // program kept it or took it between setting and pasting. Take back
-    // whatever entered and leave the caret where the letter's is.
+    // The paste did not put this glyph there (the clipboard held no
+    // picture of this program's). Take back whatever entered and leave the
+    // caret where the letter's is.
     SendMessage(document, WM_UNDO, 0, 0);
     SyncGlyphCaret();
     return false;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <utility>
 
 namespace platform::Clipboard
 {
@@ -47,15 +48,30 @@ bool someoneOwnsTheClipboard()
     return !owner || owner->owner != XCB_WINDOW_NONE;
 }
 
+// The picture of the step under way (Carry), not yet on the desktop's
+// clipboard. The clipboard is one for the whole program, and so is this.
+QImage &carried()
+{
+    static QImage picture;
+    return picture;
+}
+
 } // namespace
 
 void SetData(const QImage &picture)
 {
+    carried() = QImage();
     QGuiApplication::clipboard()->setMimeData(new PictureData(picture));
+}
+
+void Carry(const QImage &picture)
+{
+    carried() = picture;
 }
 
 void SetText(const QString &text)
 {
+    carried() = QImage();
     QGuiApplication::clipboard()->setText(text);
 }
 
@@ -70,6 +86,15 @@ void Clear()
     // took it; then, and when some program owns it, its clear goes ahead as
     // it always does.
     QClipboard *clipboard = QGuiApplication::clipboard();
+    if (const QImage picture = std::exchange(carried(), QImage()); !picture.isNull()) {
+        // Other programs see the clipboard hold the picture and then empty,
+        // as if it had been there all through the step. When another
+        // program took the clipboard after the key that began the step,
+        // the X server keeps that program's newer claim over both calls.
+        clipboard->setMimeData(new PictureData(picture));
+        clipboard->clear();
+        return;
+    }
     if (!clipboard->ownsClipboard() && !someoneOwnsTheClipboard())
         return;
     clipboard->clear();
@@ -77,6 +102,8 @@ void Clear()
 
 QImage OwnPicture()
 {
+    if (!carried().isNull())
+        return carried();
     // mimeData() asks the X server who owns the clipboard now: this
     // program's own object when it is this program, a stand-in for the
     // other program's data otherwise. Only the type is looked at, so the

@@ -8,6 +8,7 @@
 #include "richtextbox_accessible.h"
 #include "twips.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
@@ -53,6 +54,13 @@ void RichTextBox::setText(const QString &)
     m_canUndo = false;
     RichTextBoxAccessibility::removed(this, 0, removed);
     changed();
+}
+
+void RichTextBox::Refresh()
+{
+    // The window's repaint that the change asked for: the cells it touched
+    // and whatever else of the window waits to be painted.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 QString RichTextBox::Text() const

@@ -69,6 +69,10 @@ public:
     // now), WM_KEYDOWN acts on an editing key, WM_UNDO takes back the last
     // paste or deletion, EM_EMPTYUNDOBUFFER forgets it.
     HWND hWnd() const { return m_hWnd; }
+    // Paints what has changed now instead of when the event loop next comes
+    // round: what a paste put in is on its way to the screen when this
+    // returns, ahead of anything the caller asks the X server next.
+    void Refresh();
 
     // Prints the whole document, whatever is selected, onto a printer's
     // device context (see Printer::hDC). Pictures keep their screen size;

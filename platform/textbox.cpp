@@ -270,16 +270,8 @@ void TextBox::keyDownAction(int keyCode, int shift)
     }
     switch (keyCode) {
     case VK_LEFT:
-        if (!selection || keep)
-            moveTo(ctrl ? previousWord(text(), m_caret) : previousCharacter(text(), m_caret), keep);
-        else
-            moveTo(SelStart(), false);
-        return;
     case VK_RIGHT:
-        if (!selection || keep)
-            moveTo(ctrl ? nextWord(text(), m_caret) : nextCharacter(text(), m_caret), keep);
-        else
-            moveTo(SelStart() + SelLength(), false);
+        moveTo(horizontalMove(text(), m_caret, m_anchor, keyCode == VK_RIGHT, ctrl, keep), keep);
         return;
     case VK_HOME:
         moveTo(ctrl ? 0 : m_lines.lineStart(lineOfPosition(m_caret)), keep);

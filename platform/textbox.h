@@ -47,6 +47,9 @@ public:
     // Moves the caret there, leaving no selection.
     void setSelStart(int position);
     int SelLength() const;
+    // Where the caret stands: the end of the selection that the keys move,
+    // SelStart or SelStart + SelLength.
+    int cursorPosition() const { return m_caret; }
     // Selects length characters from SelStart.
     void setSelLength(int length);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "textmoves.h"
 
+#include <algorithm>
+
 namespace platform
 {
 
@@ -117,6 +119,15 @@ int previousWord(const QString &text, int position)
             --position;
     }
     return position;
+}
+
+int horizontalMove(const QString &text, int caret, int anchor, bool forward, bool word, bool extend)
+{
+    if (caret != anchor && !extend)
+        return forward ? std::max(caret, anchor) : std::min(caret, anchor);
+    if (forward)
+        return word ? nextWord(text, caret) : nextCharacter(text, caret);
+    return word ? previousWord(text, caret) : previousCharacter(text, caret);
 }
 
 bool isWordCharacter(const QString &text, int position)

@@ -17,6 +17,13 @@ int nextCharacter(const QString &text, int position);
 // Ctrl+Left and Ctrl+Right.
 int previousWord(const QString &text, int position);
 int nextWord(const QString &text, int position);
+// Where Left (forward false) or Right puts the caret that stands at caret
+// with the selection's other end at anchor: by a character, or with word
+// (Ctrl) by a word. With extend (Shift) the anchor stays and the caret
+// moves; without it a selection ends at its start (Left) or its end
+// (Right), and with none the caret moves.
+int horizontalMove(const QString &text, int caret, int anchor, bool forward, bool word,
+                   bool extend);
 // Whether the character at position belongs to a word (neither space nor
 // punctuation); false outside the text.
 bool isWordCharacter(const QString &text, int position);
