@@ -21,6 +21,14 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/xkeyboard.h"
+// Xlib's names that Qt's enumerations use too.
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef None
+
 using namespace platform;
 
 namespace
@@ -347,6 +355,88 @@ private slots:
         QCOMPARE(w->txtEntry->SelLength(), 0);
         QCOMPARE(w->RchTxt->SelLength(), 0);
         type(QStringLiteral("k"));
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
+    // The document's caret follows the entry box's after every key, keys
+    // through the X server: with Shift the entry box's selection grows or
+    // shrinks, with Ctrl its caret moves by a word; the document shows no
+    // selection and has its caret where the entry box's caret stands.
+    void documentCaretFollowsTheEntryBoxCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");        // the entry box's caret before the keys
+        QTest::addColumn<QStringList>("keys"); // "Shift+Left", "Ctrl+Shift+Right", ...
+        QTest::addColumn<int>("caretAfter");
+        QTest::addColumn<int>("selectedAfter");
+        const QString letters = QStringLiteral("abcdef");
+        const QString words = QStringLiteral("ra nefer ka");
+        QTest::newRow("Shift+Left three times")
+            << letters << 6 << QStringList(3, QStringLiteral("Shift+Left")) << 3 << 3;
+        QTest::newRow("Shift+Right three times")
+            << letters << 0 << QStringList(3, QStringLiteral("Shift+Right")) << 3 << 3;
+        QTest::newRow("Shift+Left twice, then back by Shift+Right")
+            << letters << 4 << QStringList{"Shift+Left", "Shift+Left", "Shift+Right"} << 3 << 1;
+        QTest::newRow("Shift+Right past the end")
+            << letters << 4 << QStringList(3, QStringLiteral("Shift+Right")) << 6 << 2;
+        QTest::newRow("Left ends a selection at its start")
+            << letters << 5 << QStringList{"Shift+Left", "Shift+Left", "Left"} << 3 << 0;
+        QTest::newRow("Right ends a selection at its end")
+            << letters << 1 << QStringList{"Shift+Right", "Shift+Right", "Right"} << 3 << 0;
+        QTest::newRow("Ctrl+Left by words")
+            << words << 11 << QStringList(3, QStringLiteral("Ctrl+Left")) << 0 << 0;
+        QTest::newRow("Ctrl+Right by words")
+            << words << 0 << QStringList(3, QStringLiteral("Ctrl+Right")) << 11 << 0;
+        QTest::newRow("Ctrl+Shift+Left selects words")
+            << words << 11 << QStringList(2, QStringLiteral("Ctrl+Shift+Left")) << 3 << 8;
+        QTest::newRow("Ctrl+Shift+Right selects words")
+            << words << 0 << QStringList(2, QStringLiteral("Ctrl+Shift+Right")) << 9 << 9;
+        QTest::newRow("Ctrl+Left ends a selection at its start")
+            << words << 11 << QStringList{"Shift+Left", "Shift+Left", "Ctrl+Left"} << 9 << 0;
+    }
+    void documentCaretFollowsTheEntryBoxCaret()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QStringList, keys);
+        QFETCH(int, caretAfter);
+        QFETCH(int, selectedAfter);
+        type(text);
+        w->txtEntry->setSelStart(caret);
+        w->RchTxt->setSelStart(caret);
+
+        Keyboard keyboard(Window(w->winId()));
+        QVERIFY(keyboard.isOpen());
+        MarkFilter marks(xcb_window_t(w->winId()), xcb_atom_t(keyboard.markAtom()));
+        qApp->installNativeEventFilter(&marks);
+        const auto chord = [&](const QString &keys) {
+            QStringList parts = keys.split(QLatin1Char('+'));
+            const QByteArray key = parts.takeLast().toLatin1();
+            std::vector<QByteArray> held;
+            for (const QString &m : parts)
+                held.push_back(m == QLatin1String("Ctrl") ? "Control_L" : "Shift_L");
+            const int before = marks.marks;
+            const bool pressed =
+                held.empty() ? keyboard.chord({}, key.constData())
+                : held.size() == 1
+                    ? keyboard.chord({held[0].constData()}, key.constData())
+                    : keyboard.chord({held[0].constData(), held[1].constData()}, key.constData());
+            return pressed && QTest::qWaitFor([&] { return marks.marks > before; }, 10000);
+        };
+        for (const QString &k : keys) {
+            QVERIFY2(chord(k), qPrintable(k));
+            QCoreApplication::processEvents(); // what the mark's batch queued
+            QCOMPARE(w->RchTxt->SelStart(), w->txtEntry->cursorPosition());
+            QCOMPARE(w->RchTxt->SelLength(), 0);
+            QCOMPARE(outOfStep(*w), QString());
+        }
+        QCOMPARE(w->txtEntry->cursorPosition(), caretAfter);
+        QCOMPARE(w->txtEntry->SelLength(), selectedAfter);
+        // The next glyph replaces what the next letter replaces.
+        QVERIFY(chord(QStringLiteral("z")));
+        QCoreApplication::processEvents();
+        qApp->removeNativeEventFilter(&marks);
+        QCOMPARE(w->txtEntry->Text().size(), text.size() - selectedAfter + 1);
         QCOMPARE(outOfStep(*w), QString());
     }
 

@@ -19,87 +19,18 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <xcb/xcb.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "support/xkeyboard.h"
 
 using namespace platform;
 
 namespace
 {
-
-// Sees a property change on one window: the mark that follows a key
-// through the X server, so that the key has reached the program when the
-// mark has.
-class MarkFilter : public QAbstractNativeEventFilter
-{
-public:
-    MarkFilter(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {}
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        auto *event = static_cast<xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            auto *p = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            if (p->window == m_window && p->atom == m_atom)
-                ++marks;
-        }
-        return false;
-    }
-    int marks = 0;
-
-private:
-    xcb_window_t m_window;
-    xcb_atom_t m_atom;
-};
-
-// A keyboard on the X server: XTest key presses, each followed by a mark.
-class Keyboard
-{
-public:
-    explicit Keyboard(Window target) : m_display(XOpenDisplay(nullptr)), m_target(target)
-    {
-        if (m_display)
-            m_mark = XInternAtom(m_display, "_SCRIBALON_TEST_MARK", False);
-    }
-    ~Keyboard()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display != nullptr; }
-    unsigned long markAtom() const { return m_mark; }
-
-    // Presses and releases the key of the keysym (with Shift when asked),
-    // then marks the window.
-    bool press(const char *keysymName, bool shift)
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));
-        const KeyCode shiftCode = XKeysymToKeycode(m_display, XStringToKeysym("Shift_L"));
-        if (code == 0)
-            return false;
-        if (shift)
-            XTestFakeKeyEvent(m_display, shiftCode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        if (shift)
-            XTestFakeKeyEvent(m_display, shiftCode, False, CurrentTime);
-        const unsigned char value = 1;
-        XChangeProperty(m_display, m_target, m_mark, XA_CARDINAL_, 8, PropModeReplace, &value, 1);
-        XSync(m_display, False);
-        return true;
-    }
-
-private:
-    static constexpr Atom XA_CARDINAL_ = 6;
-    Display *m_display;
-    Window m_target;
-    Atom m_mark = None;
-};
 
 struct Key {
     const char *keysym;
@@ -300,10 +231,289 @@ private slots:
         // The editor never asked the other program for what it offers.
         QVERIFY2(!said.contains("request"), said.constData());
         QVERIFY(said.contains("takes"));
-        // Not everything was withheld. Against a program that takes the
-        // clipboard back at once many characters are, by design: each lost
-        // race withholds its letter.
-        QVERIFY(kept > 0);
+        // Every glyph character typed went into both boxes, whatever the
+        // other program did with the clipboard meanwhile.
+        QCOMPARE(kept, glyphKeys);
+    }
+
+    // Typing while a clipboard manager takes the clipboard back with the
+    // last text of its history whenever it becomes empty: every character
+    // typed gets its glyph, none is left out, and nothing of the manager's
+    // enters. The manager is ours (clip_owner --restore, at once) or one
+    // that Debian ships, at its defaults.
+    void everyCharacterGetsItsGlyphWhileAManagerRestoresTheClipboard_data()
+    {
+        QTest::addColumn<QString>("manager"); // "clip_owner", or a Debian program
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("paceMs"); // each key held back so long by the X server
+        QTest::newRow("clip_owner, 5 ms a key") << "clip_owner" << 2000 << 5;
+        QTest::newRow("clip_owner, keys queued up") << "clip_owner" << 1000 << 0;
+        QTest::newRow("parcellite, 5 ms a key") << "parcellite" << 2000 << 5;
+        QTest::newRow("parcellite, keys queued up") << "parcellite" << 1000 << 0;
+    }
+    void everyCharacterGetsItsGlyphWhileAManagerRestoresTheClipboard()
+    {
+        QFETCH(QString, manager);
+        QFETCH(int, keys);
+        QFETCH(int, paceMs);
+        const QString clipOwner =
+            qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/../tests/clip_owner");
+        const QString history = QStringLiteral("the last text of the history");
+
+        frmNote &w = Forms::Get<frmNote>();
+        w.Show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.txtEntry);
+
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+        QTemporaryDir home;
+        QProcess other;
+        if (manager == QLatin1String("clip_owner")) {
+            other.start(clipOwner, {"--restore", "--text", history});
+            QVERIFY2(other.waitForStarted(), qPrintable(other.errorString()));
+            QVERIFY(other.waitForReadyRead(10000));
+            QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+        } else {
+            if (QStandardPaths::findExecutable(manager).isEmpty())
+                QSKIP(qPrintable(manager + QStringLiteral(" is not installed")));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home.path());
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+            other.setProcessEnvironment(env);
+            other.start(manager, {QStringLiteral("-n")}); // -n: no tray icon
+            QVERIFY2(other.waitForStarted(), qPrintable(other.errorString()));
+            // Some text copied in another program for its history: the
+            // manager asks for it once it runs, and takes the clipboard back
+            // with it once that program has gone.
+            QProcess first;
+            QByteArray asked;
+            for (int attempt = 0; attempt < 30 && !asked.contains("request UTF8_STRING") &&
+                                  !asked.contains("request text/plain");
+                 ++attempt) {
+                if (first.state() != QProcess::NotRunning) {
+                    first.terminate();
+                    QVERIFY(first.waitForFinished(10000));
+                }
+                first.start(clipOwner, {"--text", history});
+                QVERIFY(first.waitForStarted());
+                QVERIFY(first.waitForReadyRead(10000));
+                asked = first.readLine();
+                (void)QTest::qWaitFor(
+                    [&] {
+                        asked += first.readAllStandardOutput();
+                        return asked.contains("request UTF8_STRING") ||
+                               asked.contains("request text/plain");
+                    },
+                    1000);
+            }
+            QVERIFY2(asked.contains("request"), "the manager never asked for the text");
+            // ... and has it in its history.
+            QFile saved(home.filePath(QStringLiteral("data/parcellite/history")));
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             saved.close();
+                             return saved.open(QIODevice::ReadOnly) &&
+                                    saved.readAll().contains(history.toUtf8());
+                         },
+                         20000),
+                     "the text is not in the manager's history");
+            first.terminate();
+            QVERIFY(first.waitForFinished(10000));
+        }
+        // The manager holds the clipboard.
+        QVERIFY2(
+            QTest::qWaitFor([&] { return XGetSelectionOwner(display, clipboard) != None; }, 20000),
+            other.readAllStandardError().constData());
+        const Window managerWindow = XGetSelectionOwner(display, clipboard);
+        QProcess watcher;
+        watcher.start(clipOwner, {"--watch"});
+        QVERIFY(watcher.waitForStarted());
+        QVERIFY(watcher.waitForReadyRead(10000));
+        QCOMPARE(watcher.readLine().trimmed(), QByteArray("ready"));
+
+        static const char *const glyphKeys[] = {
+            "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",     "l",     "m",
+            "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",     "y",     "z",
+            "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "space", "comma", "period"};
+        QRandomGenerator rng(20261230);
+        std::vector<std::string> keysyms;
+        QString typed;
+        for (int i = 0; i < keys; ++i) {
+            const char *k = glyphKeys[rng.bounded(int(std::size(glyphKeys)))];
+            keysyms.emplace_back(k);
+            typed += QChar(k[1] ? (k[0] == 's' ? ' ' : k[0] == 'c' ? ',' : '.') : k[0]);
+        }
+        {
+            Keyboard keyboard(Window(w.winId()));
+            MarkFilter marks(xcb_window_t(w.winId()), xcb_atom_t(keyboard.markAtom()));
+            qApp->installNativeEventFilter(&marks);
+            PacedTypist typist(Window(w.winId()), keysyms, paceMs);
+            const bool arrived =
+                QTest::qWaitFor([&] { return marks.marks > 0; }, keys * paceMs + 120000);
+            qApp->removeNativeEventFilter(&marks);
+            QVERIFY2(arrived, "the keys did not arrive");
+        }
+        QCoreApplication::processEvents(); // what the mark's batch queued
+        const QString text = w.txtEntry->Text();
+        const QString fault = outOfStep(w);
+        // The manager takes the clipboard back after the last key too.
+        const bool restored = QTest::qWaitFor(
+            [&] { return XGetSelectionOwner(display, clipboard) == managerWindow; }, 20000);
+        XCloseDisplay(display);
+        watcher.terminate();
+        QVERIFY(watcher.waitForFinished(10000));
+        const QByteArray seen = watcher.readAllStandardOutput();
+        const int restores = int(seen.count(QByteArray("owner ") +
+                                            QByteArray::number(qulonglong(managerWindow)) + '\n'));
+        if (manager == QLatin1String("clip_owner"))
+            other.terminate();
+        else
+            other.kill(); // a desktop program, ended as the session ends it
+        QVERIFY(other.waitForFinished(10000));
+        const QByteArray said = other.readAllStandardOutput();
+        QPointer<frmNote> old(&w);
+        w.Unload();
+        QTRY_VERIFY(!old);
+
+        int kept = 0; // the typed characters found in order in the entry text
+        for (QChar c : text)
+            kept += kept < typed.size() && typed[kept] == c;
+        qInfo("%s: %d keys, %d ms a key: %lld characters lost; the manager took the clipboard "
+              "back %d times",
+              qPrintable(manager), keys, paceMs, qsizetype(typed.size() - kept), restores);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(text.size(), typed.size());
+        QCOMPARE(text, typed);
+        // The manager did take the clipboard back, and holds it now.
+        QVERIFY(restored);
+        QVERIFY(restores > 0);
+        if (manager == QLatin1String("clip_owner"))
+            QVERIFY2(!said.contains("request"), said.constData());
+    }
+
+    // What other programs see of a glyph key, watched by a second X client:
+    // the glyph painted into the glyph document first, then the clipboard
+    // set and emptied again, before the next key is taken; a key without a
+    // glyph leaves the clipboard alone, and it is empty after every key.
+    void eachGlyphIsPaintedThenCarriedByTheClipboard_data()
+    {
+        QTest::addColumn<bool>("oneByOne"); // each key handled before the next comes
+        QTest::newRow("one key at a time") << true;
+        QTest::newRow("keys queued up") << false;
+    }
+    void eachGlyphIsPaintedThenCarriedByTheClipboard()
+    {
+        QFETCH(bool, oneByOne);
+        frmNote &w = Forms::Get<frmNote>();
+        w.Show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.txtEntry);
+        const QRect document(w.RchTxt->viewport()->mapTo(&w, QPoint(0, 0)),
+                             w.RchTxt->viewport()->size());
+
+        Keyboard keyboard(Window(w.winId()));
+        QVERIFY(keyboard.isOpen());
+        QProcess watcher;
+        watcher.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") +
+                          QStringLiteral("/../tests/clip_owner"),
+                      {"--watch", "--damage", QString::number(w.winId()), "--mark",
+                       QString::number(keyboard.markAtom())});
+        QVERIFY(watcher.waitForStarted());
+        QVERIFY(watcher.waitForReadyRead(10000));
+        QCOMPARE(watcher.readLine().trimmed(), QByteArray("ready"));
+
+        MarkFilter marks(xcb_window_t(w.winId()), xcb_atom_t(keyboard.markAtom()));
+        qApp->installNativeEventFilter(&marks);
+        static const char *const sequence[] = {"a", "b",      "BackSpace", "c", "semicolon", "Left",
+                                               "d", "Return", "space",     "e", "Delete",    "f"};
+        QStringList kinds; // per key: "glyph" or "other"
+        std::vector<std::string> queued;
+        for (int round = 0; round < 20; ++round) {
+            for (const char *k : sequence) {
+                const bool glyph = std::strlen(k) == 1 || !std::strcmp(k, "space");
+                kinds << (glyph ? QStringLiteral("glyph") : QStringLiteral("other"));
+                if (!oneByOne) {
+                    queued.emplace_back(k);
+                    continue;
+                }
+                const int before = marks.marks;
+                QVERIFY(keyboard.press(k, false));
+                QVERIFY(QTest::qWaitFor([&] { return marks.marks > before; }, 10000));
+                // Everything the key made the program draw and ask is sent.
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+                free(xcb_get_input_focus_reply(x11->connection(),
+                                               xcb_get_input_focus(x11->connection()), nullptr));
+            }
+        }
+        if (!oneByOne) {
+            const int before = marks.marks;
+            {
+                PacedTypist typist(Window(w.winId()), queued, 0);
+            }
+            QVERIFY(QTest::qWaitFor([&] { return marks.marks > before; }, 60000));
+            QCoreApplication::processEvents();
+        }
+        qApp->removeNativeEventFilter(&marks);
+        const int glyphs = int(kinds.count(QStringLiteral("glyph")));
+        const QString fault = outOfStep(w);
+        QPointer<frmNote> old(&w);
+        w.Unload();
+        QTRY_VERIFY(!old);
+        watcher.terminate();
+        QVERIFY(watcher.waitForFinished(10000));
+        const QList<QByteArray> seen = watcher.readAllStandardOutput().split('\n');
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // Read what the second client saw, in the X server's order. A mark
+        // comes before the program's answer to the key it follows.
+        int key = -1, sets = 0, empties = 0;
+        bool painted = false, held = false;
+        for (const QByteArray &line : seen) {
+            const QList<QByteArray> f = line.split(' ');
+            const QString where =
+                QStringLiteral("key %1 (%2)")
+                    .arg(key)
+                    .arg(key >= 0 && key < kinds.size() ? kinds[key] : QStringLiteral("-"));
+            if (f[0] == "mark" && oneByOne) {
+                QVERIFY2(!held, qPrintable(where + QStringLiteral(": clipboard left set")));
+                ++key;
+                painted = false;
+            } else if (f[0] == "damage" && f.size() == 5) {
+                painted = painted || document.intersects(QRect(f[1].toInt(), f[2].toInt(),
+                                                               f[3].toInt(), f[4].toInt()));
+            } else if (f[0] == "owner" && f.size() == 2) {
+                if (f[1] != "0") {
+                    QVERIFY2(!held,
+                             qPrintable(where + QStringLiteral(": set again before emptied")));
+                    if (oneByOne) {
+                        QVERIFY2(kinds.value(key) == QLatin1String("glyph"),
+                                 qPrintable(where + QStringLiteral(": set by a key without "
+                                                                   "a glyph")));
+                        QVERIFY2(painted, qPrintable(where + QStringLiteral(": set before the "
+                                                                            "glyph was painted")));
+                    }
+                    held = true;
+                    ++sets;
+                } else {
+                    QVERIFY2(held, qPrintable(where + QStringLiteral(": emptied twice")));
+                    held = false;
+                    ++empties;
+                }
+            }
+        }
+        if (oneByOne)
+            QCOMPARE(key + 1, int(kinds.size()));
+        QVERIFY(!held);
+        QCOMPARE(sets, glyphs);
+        QCOMPARE(empties, glyphs);
     }
 
     // One key through the X server while the clipboard holds what another
@@ -419,14 +629,26 @@ private slots:
         QVERIFY(keyboard.isOpen());
         QRandomGenerator rng(14);
         QString typed;
+        // What the entry box holds after the keys, none left out.
+        QString expected;
+        qsizetype caret = 0;
         for (int i = 0; i < 400; ++i) {
             const Key k = randomKey(rng);
             QVERIFY(keyboard.press(k.keysym, k.shift));
-            if (!k.character.isNull())
+            const QByteArray name(k.keysym);
+            if (!k.character.isNull()) {
                 typed += k.character;
-            // A quick typist's pace. Keys that queue up behind each other
-            // carry times from before the other program's latest take, and
-            // the clipboard is then set in vain: their letters are withheld.
+                expected.insert(caret++, k.character);
+            } else if (name == "BackSpace" && caret > 0) {
+                expected.remove(--caret, 1);
+            } else if (name == "Delete") {
+                expected.remove(caret, 1);
+            } else if (name == "Left") {
+                caret = std::max<qsizetype>(0, caret - 1);
+            } else if (name == "Right") {
+                caret = std::min(expected.size(), caret + 1);
+            }
+            // A quick typist's pace; keys may queue up behind each other.
             QTest::qWait(5);
         }
         // Until the program has taken every key: each was on the X server
@@ -441,7 +663,7 @@ private slots:
         QVERIFY(other.waitForFinished(10000));
         QVERIFY2(!other.readAllStandardOutput().contains("request"),
                  "the program asked the other program for its data");
-        QVERIFY(!text.isEmpty());
+        QCOMPARE(text, expected);
 
         const QDir out(qEnvironmentVariable("SCRIBALON_PRINT_OUT"));
         const QStringList jobs = out.entryList({QStringLiteral("job_*.pdf")});
