@@ -380,9 +380,9 @@ private slots:
         w.Unload();
         QTRY_VERIFY(!old);
 
-        int kept = 0; // the typed characters found in order in the entry text
-        for (QChar c : text)
-            kept += kept < typed.size() && typed[kept] == c;
+        qsizetype kept = 0; // the typed characters found in order in the entry text
+        for (QChar c : typed)
+            kept += kept < text.size() && text[kept] == c;
         qInfo("%s: %d keys, %d ms a key: %lld characters lost; the manager took the clipboard "
               "back %d times",
               qPrintable(manager), keys, paceMs, qsizetype(typed.size() - kept), restores);
