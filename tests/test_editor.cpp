@@ -440,6 +440,45 @@ private slots:
         QCOMPARE(outOfStep(*w), QString());
     }
 
+    // Up and Down, also with Shift, move the document by its own lines
+    // from where the entry box's caret stands, whichever end of the
+    // selection that is.
+    void upAndDownMoveTheDocumentFromTheEntryBoxCaret_data()
+    {
+        QTest::addColumn<int>("caret");     // where the selection starts
+        QTest::addColumn<int>("selecting"); // Shift+Left (negative) or Shift+Right presses
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("linesUp"); // how far the document then moves, in its lines
+        QTest::newRow("Shift+Up, caret at the selection's end")
+            << 40 << 5 << QStringList{"Shift+Up"} << 1;
+        QTest::newRow("Up, caret at the selection's end") << 40 << 5 << QStringList{"Up"} << 1;
+        QTest::newRow("Shift+Up, caret at the selection's start")
+            << 45 << -5 << QStringList{"Shift+Up"} << 1;
+        QTest::newRow("Shift+Down, caret at the selection's start")
+            << 25 << -5 << QStringList{"Shift+Down"} << -1;
+    }
+    void upAndDownMoveTheDocumentFromTheEntryBoxCaret()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, selecting);
+        QFETCH(QStringList, keys);
+        QFETCH(int, linesUp);
+        type(QString(60, QLatin1Char('a')));
+        w->txtEntry->setSelStart(caret);
+        for (int i = 0; i < qAbs(selecting); ++i)
+            key(selecting < 0 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+        const int entryCaret = w->txtEntry->cursorPosition();
+        QCOMPARE(entryCaret, caret + selecting);
+        QCOMPARE(w->RchTxt->SelStart(), entryCaret);
+        const int per = w->RchTxt->perLine();
+        QVERIFY(per < 20); // the note is more than one line of glyphs
+        for (const QString &k : keys)
+            key(k.endsWith(QLatin1String("Up")) ? Qt::Key_Up : Qt::Key_Down,
+                k.startsWith(QLatin1String("Shift")) ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(w->RchTxt->SelStart(), entryCaret - linesUp * per);
+        QCOMPARE(outOfStep(*w), QString());
+    }
+
     void foreignClipboardNeverReachesTheDocument_data()
     {
         QTest::addColumn<QString>("keys");
