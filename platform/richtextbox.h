@@ -65,8 +65,9 @@ public:
     // Selects length positions from SelStart.
     void setSelLength(int length);
     // The handle its messages go to: WM_PASTE inserts the picture this
-    // program put on the clipboard (nothing when another program holds it
-    // now), WM_KEYDOWN acts on an editing key, WM_UNDO takes back the last
+    // program put on the clipboard (a carried one whoever holds the
+    // desktop's clipboard, see Clipboard::Carry; else nothing when another
+    // program holds it now), WM_KEYDOWN acts on an editing key, WM_UNDO takes back the last
     // paste or deletion, EM_EMPTYUNDOBUFFER forgets it.
     HWND hWnd() const { return m_hWnd; }
     // Paints what has changed now instead of when the event loop next comes
