@@ -243,6 +243,7 @@ void frmNote::setupBoxes()
 void frmNote::setupMenuAndDialog()
 {
     mnuCopy = new PopupMenu(this, QStringLiteral("mnuCopy"));
+    mnuCopy->setAccessibleName(QStringLiteral("Copy"));
     mnuCopyText = new MenuItem(mnuCopy, QStringLiteral("mnuCopyText"),
                                QStringLiteral("Copy as Hieroglyph Text"));
     mnuCopyPicture =
