@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,13 +60,15 @@ public:
 };
 
 // The descriptions the program tells the bus of one object, as a screen
-// reader receives them: the text each change event carries.
+// reader receives them (the text each change event carries), and what came
+// last of all that object's changes: its description or its text.
 class DescriptionChanges : public QObject
 {
     Q_OBJECT
 public:
     QString path;
     QStringList told;
+    bool textChangedLast = false;
 
     // What was told that a reader speaks: the texts that are not empty.
     QStringList spoken() const
@@ -82,6 +85,12 @@ public slots:
         if (m.path() != path || a.size() < 4 || a[0].toString() != "accessible-description")
             return;
         told << a[3].value<QDBusVariant>().variant().toString();
+        textChangedLast = false;
+    }
+    void textChanged(const QDBusMessage &m)
+    {
+        if (m.path() == path)
+            textChangedLast = true;
     }
 };
 
@@ -399,6 +408,9 @@ private slots:
         QTest::newRow("delete says the glyph that went")
             << QStringList{"r", "a", "Left", "Left", "Delete"}
             << QStringList{name('r'), name('a'), "", "", deleted + name('r')};
+        QTest::newRow("backspace on a selection says how many glyphs went")
+            << QStringList{"r", "a", "k", "shift+Left", "shift+Left", "BackSpace"}
+            << QStringList{name('r'), name('a'), name('k'), "", "", "deleted 2 glyphs"};
         QTest::newRow("a letter typed over a selection says only its glyph")
             << QStringList{"r", "a", "shift+Left", "k"}
             << QStringList{name('r'), name('a'), "", name('k')};
@@ -421,7 +433,11 @@ private slots:
         QVERIFY(bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                             QStringLiteral("PropertyChange"), &recorder,
                             SLOT(received(QDBusMessage))));
+        QVERIFY(bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                            QStringLiteral("TextChanged"), &recorder,
+                            SLOT(textChanged(QDBusMessage))));
         listenFor(QStringLiteral("object:property-change:accessible-description"));
+        listenFor(QStringLiteral("object:text-changed"));
 
         QStringList spoken;
         for (int i = 0; i < keys.size(); ++i) {
@@ -432,8 +448,12 @@ private slots:
             spoken << says[i];
             QTRY_COMPARE_WITH_TIMEOUT(recorder.spoken().size(), spoken.size(), 5000);
             QCOMPARE(recorder.spoken().last(), says[i]);
-            // What it said last is its description, for a reader that asks.
+            // What it said last is its description, for a reader that asks;
+            // and it is the last the box told of the key, after the letter
+            // came or went, so that a reader speaks it last.
             QCOMPARE(entry.description(), says[i]);
+            QCoreApplication::processEvents();
+            QVERIFY(!recorder.textChangedLast);
         }
         // A last glyph: once it is said, all that the keys before it said
         // has come, and each of them once.
@@ -443,6 +463,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!recorder.spoken().isEmpty() && recorder.spoken().last() == last,
                                  5000);
         QCOMPARE(recorder.spoken().join(u" | "), spoken.join(u" | "));
+        // A reader that speaks a description only when it changes speaks each.
+        for (int i = 1; i < recorder.told.size(); ++i)
+            QVERIFY2(recorder.told[i] != recorder.told[i - 1], qPrintable(recorder.told[i]));
         QVERIFY(entry.hasState(atspi::StateFocused)); // the keyboard never left it
     }
 
@@ -458,6 +481,11 @@ private slots:
     void theOpenCopyMenuIsInTheTree()
     {
         QFETCH(QString, how);
+        // A menu left open would take the next row's keys.
+        auto closeMenu = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                keysAsTheyCome({QStringLiteral("Escape")});
+        });
         newNote();
         typeIntoEditor(QStringLiteral("ra"));
         QTRY_COMPARE_WITH_TIMEOUT(document.characterCount(), 2, 5000);
