@@ -63,6 +63,7 @@ void RichTextBox::setText(const QString &)
     m_caret = m_anchor = 0;
     m_canUndo = false;
     RichTextBoxAccessibility::removed(this, 0, removed);
+    RichTextBoxAccessibility::emptied(this);
     changed();
 }
 

@@ -239,5 +239,11 @@ void takenBack(RichTextBox *box)
         TextBoxAccessibility::announce(box->announcer(), QString());
 }
 
+void emptied(RichTextBox *box)
+{
+    if (listening() && box->announcer())
+        TextBoxAccessibility::clearAnnouncement(box->announcer());
+}
+
 } // namespace RichTextBoxAccessibility
 } // namespace platform

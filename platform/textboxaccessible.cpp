@@ -76,6 +76,13 @@ public:
             box, [box] { tell(box); }, Qt::QueuedConnection);
     }
 
+    static void clear(TextBox *box)
+    {
+        box->m_pendingAnnouncement.clear();
+        if (!box->m_announcement.isEmpty())
+            tellDescription(box, QString());
+    }
+
 private:
     static void tell(TextBox *box)
     {
@@ -138,6 +145,12 @@ void announce(TextBox *box, const QString &text)
 {
     if (QAccessible::isActive())
         TextBoxAccessible::announce(box, text);
+}
+
+void clearAnnouncement(TextBox *box)
+{
+    if (QAccessible::isActive())
+        TextBoxAccessible::clear(box);
 }
 
 } // namespace TextBoxAccessibility

@@ -27,6 +27,9 @@ namespace TextBoxAccessibility
 // event the last one counts, and an empty one takes back what was to be
 // said. The same text said again is told again.
 void announce(TextBox *box, const QString &text);
+// Leaves nothing said: the description is empty again (a reader that asks
+// hears nothing stale), and nothing is to be said.
+void clearAnnouncement(TextBox *box);
 
 } // namespace TextBoxAccessibility
 

@@ -427,6 +427,8 @@ private slots:
         QFETCH(QStringList, says);
         QCOMPARE(keys.size(), says.size());
         newNote();
+        // A new note leaves nothing said of the last one.
+        QTRY_COMPARE_WITH_TIMEOUT(entry.description(), QString(), 5000);
         DescriptionChanges recorder;
         recorder.path = entry.path();
         QDBusConnection bus(QString::fromLatin1(atspi::busName));
