@@ -237,11 +237,14 @@ void frmNote::setupBoxes()
     RchTxt->raise(); // covers the toolbar holders
     // Each glyph reads as its hieroglyph and its name.
     RchTxt->DescribePicture = [this](const QImage &picture) { return GlyphOfPicture(picture); };
+    // A screen reader stays in the entry box: it hears each glyph there.
+    RchTxt->setAnnouncer(txtEntry);
 }
 
 void frmNote::setupMenuAndDialog()
 {
     mnuCopy = new PopupMenu(this, QStringLiteral("mnuCopy"));
+    mnuCopy->setAccessibleName(QStringLiteral("Copy"));
     mnuCopyText = new MenuItem(mnuCopy, QStringLiteral("mnuCopyText"),
                                QStringLiteral("Copy as Hieroglyph Text"));
     mnuCopyPicture =

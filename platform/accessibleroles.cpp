@@ -6,8 +6,11 @@
 #include "textbox.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace platform
@@ -55,6 +58,47 @@ private:
     QString m_name;
 };
 
+// The application, with the context menus open now. Qt leaves popups out
+// of the application's windows, though a popup menu names the application
+// as its parent; a reader that walks the tree finds the open menu here,
+// beside the windows, and the menu finds its way back.
+class ApplicationAccessible : public QAccessibleApplication
+{
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + int(openMenus().size());
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QMenu *> menus = openMenus();
+        return index - windows < menus.size()
+                   ? QAccessible::queryAccessibleInterface(menus[index - windows])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int menu =
+            child ? int(openMenus().indexOf(qobject_cast<QMenu *>(child->object()))) : -1;
+        return menu >= 0 ? QAccessibleApplication::childCount() + menu
+                         : QAccessibleApplication::indexOfChild(child);
+    }
+
+private:
+    static QList<QMenu *> openMenus()
+    {
+        QList<QMenu *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                open << menu;
+        }
+        return open;
+    }
+};
+
 // A message box's icon says how grave its message is.
 QString iconName(const QMessageBox *box)
 {
@@ -100,6 +144,8 @@ bool isInnerPartOfTextBox(const QWidget *widget)
 
 QAccessibleInterface *create(const QString &, QObject *object)
 {
+    if (object == qApp)
+        return new ApplicationAccessible;
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
@@ -138,7 +184,17 @@ QAccessibleInterface *create(const QString &, QObject *object)
 
 void installAccessibleRoles()
 {
-    static const bool installed = (QAccessible::installFactory(&create), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(&create);
+        // The application's object may have been made before the factory
+        // was there (it is made once and kept): made again, it is ours.
+        if (QAccessible::isActive()) {
+            QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+            if (app && !dynamic_cast<ApplicationAccessible *>(app))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
+        }
+        return true;
+    }();
     Q_UNUSED(installed);
 }
 

@@ -9,8 +9,9 @@ namespace platform
 // message boxes); image controls are images named by their tool tip; frames
 // are groups; lines, borders and the inner parts of a text box or a picture
 // box are no objects of their own, nor is a picture that lies out of the
-// user's sight (the editor's picture holders). Installed once, by the first
-// window.
+// user's sight (the editor's picture holders). The application lists an
+// open popup menu beside its windows, as the menu's parent. Installed once,
+// by the first window.
 void installAccessibleRoles();
 
 } // namespace platform

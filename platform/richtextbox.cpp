@@ -6,6 +6,7 @@
 #include "keys.h"
 #include "printers.h"
 #include "richtextbox_accessible.h"
+#include "textbox.h"
 #include "twips.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,16 @@ RichTextBox::RichTextBox(QWidget *parent, const QString &name)
     viewport()->setMouseTracking(true);
 }
 
+void RichTextBox::setAnnouncer(TextBox *box)
+{
+    m_announcer = box;
+}
+
+TextBox *RichTextBox::announcer() const
+{
+    return m_announcer;
+}
+
 void RichTextBox::setText(const QString &)
 {
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(0, count()) : QString();
@@ -53,6 +64,7 @@ void RichTextBox::setText(const QString &)
     m_caret = m_anchor = 0;
     m_canUndo = false;
     RichTextBoxAccessibility::removed(this, 0, removed);
+    RichTextBoxAccessibility::emptied(this);
     changed();
 }
 
@@ -193,6 +205,7 @@ void RichTextBox::paste()
     m_canUndo = true;
     m_caret = m_anchor = at + 1;
     RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
+    RichTextBoxAccessibility::pasted(this, at);
     changed();
 }
 
@@ -201,6 +214,7 @@ void RichTextBox::undo()
     if (!m_canUndo)
         return;
     m_canUndo = false;
+    RichTextBoxAccessibility::takenBack(this);
     const Edit edit = std::move(m_lastEdit);
     const QString taken = RichTextBoxAccessibility::listening()
                               ? textOf(edit.at, edit.at + edit.inserted)
@@ -241,6 +255,7 @@ bool RichTextBox::deleteRange(int from, int to)
     m_lastEdit = Edit{from, {m_cells.begin() + from, m_cells.begin() + to}, 0};
     m_canUndo = true;
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(from, to) : QString();
+    RichTextBoxAccessibility::deleting(this, from, to);
     m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
     m_caret = m_anchor = from;
     RichTextBoxAccessibility::removed(this, from, removed);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,6 +26,8 @@ class QPagedPaintDevice;
 // Copies of the same picture share one stored picture.
 namespace platform
 {
+
+class TextBox;
 
 class RichTextBox : public QAbstractScrollArea
 {
@@ -52,6 +55,11 @@ public:
         QString name;
     };
     std::function<PictureText(const QImage &)> DescribePicture;
+    // The entry box through which the document is edited: a screen reader
+    // stays there, so each picture pasted is said through it by its name,
+    // and each one Backspace or Delete takes out as "deleted" and its name.
+    void setAnnouncer(TextBox *box);
+    TextBox *announcer() const;
 
     // Setting the text empties the document (the box holds pictures only,
     // so any other text leaves it empty too).
@@ -165,6 +173,7 @@ private:
     int m_toldCaret = 0;
     int m_toldAnchor = 0;
     QString m_toldName;
+    QPointer<TextBox> m_announcer;
 
     friend class RichTextBoxAccessible;
 };

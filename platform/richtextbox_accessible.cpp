@@ -3,6 +3,7 @@
 
 #include "accessibletext.h"
 #include "richtextbox.h"
+#include "textboxaccessible.h"
 
 #include <QAccessible>
 #include <algorithm>
@@ -214,6 +215,34 @@ void caretMoved(RichTextBox *box, bool selectionChanged)
                                                 box->SelStart() + box->SelLength());
         QAccessible::updateAccessibility(&selection);
     }
+}
+
+void pasted(RichTextBox *box, int position)
+{
+    if (listening() && box->announcer())
+        TextBoxAccessibility::announce(box->announcer(), box->nameAt(position));
+}
+
+void deleting(RichTextBox *box, int from, int to)
+{
+    if (!listening() || !box->announcer() || from >= to)
+        return;
+    const QString what =
+        to - from == 1 ? box->nameAt(from) : QStringLiteral("%1 glyphs").arg(to - from);
+    TextBoxAccessibility::announce(box->announcer(),
+                                   what.isEmpty() ? QString() : QStringLiteral("deleted ") + what);
+}
+
+void takenBack(RichTextBox *box)
+{
+    if (listening() && box->announcer())
+        TextBoxAccessibility::announce(box->announcer(), QString());
+}
+
+void emptied(RichTextBox *box)
+{
+    if (listening() && box->announcer())
+        TextBoxAccessibility::clearAnnouncement(box->announcer());
 }
 
 } // namespace RichTextBoxAccessibility

@@ -27,5 +27,14 @@ void removed(RichTextBox *box, int position, const QString &text);
 // The caret moved; the selection may have changed with it.
 void caretMoved(RichTextBox *box, bool selectionChanged);
 
+// What the box's announcer says: a picture was pasted at a position; the
+// pictures from one position to another are about to be deleted; the last
+// edit was taken back, so nothing of it is said; the document was emptied
+// as a whole (a new note), which leaves nothing said.
+void pasted(RichTextBox *box, int position);
+void deleting(RichTextBox *box, int from, int to);
+void takenBack(RichTextBox *box);
+void emptied(RichTextBox *box);
+
 } // namespace RichTextBoxAccessibility
 } // namespace platform

@@ -133,6 +133,11 @@ private:
     int m_wordAnchorFrom = 0, m_wordAnchorTo = 0;
     quint64 m_lastDoubleClick = 0;
     QPoint m_doubleClickPoint;
+    // What the box last said to assistive technology, and what it is to say
+    // once the current event is over (TextBoxAccessibility::announce).
+    QString m_announcement;
+    QString m_pendingAnnouncement;
+    bool m_announcing = false;
 };
 
 } // namespace platform

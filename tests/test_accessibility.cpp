@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,41 @@ public slots:
 
 public:
     QString documentPath;
+};
+
+// The descriptions the program tells the bus of one object, as a screen
+// reader receives them (the text each change event carries), and what came
+// last of all that object's changes: its description or its text.
+class DescriptionChanges : public QObject
+{
+    Q_OBJECT
+public:
+    QString path;
+    QStringList told;
+    bool textChangedLast = false;
+
+    // What was told that a reader speaks: the texts that are not empty.
+    QStringList spoken() const
+    {
+        QStringList texts = told;
+        texts.removeAll(QString());
+        return texts;
+    }
+
+public slots:
+    void received(const QDBusMessage &m)
+    {
+        const QVariantList a = m.arguments();
+        if (m.path() != path || a.size() < 4 || a[0].toString() != "accessible-description")
+            return;
+        told << a[3].value<QDBusVariant>().variant().toString();
+        textChangedLast = false;
+    }
+    void textChanged(const QDBusMessage &m)
+    {
+        if (m.path() == path)
+            textChangedLast = true;
+    }
 };
 
 class AccessibilityTest : public QObject
@@ -118,6 +154,33 @@ class AccessibilityTest : public QObject
         QVERIFY2(!id.isEmpty(), qPrintable(title));
         QCOMPARE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}), 0);
     }
+    // Asks the accessibility registry for a kind of event, as a screen reader
+    // does; the program sends those events once it has heard of it.
+    static void listenFor(const QString &event)
+    {
+        QDBusConnection bus(QString::fromLatin1(atspi::busName));
+        QDBusMessage listen = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+        listen.setArguments({event, QStringList(), QString()});
+        QCOMPARE(bus.call(listen).type(), QDBusMessage::ReplyMessage);
+    }
+    // Keys to whatever has the keyboard now (an open menu holds it).
+    void keysAsTheyCome(const QStringList &keys)
+    {
+        QCOMPARE(xdotool(QStringList{QStringLiteral("key")} + keys), 0);
+    }
+    // The open popup menus among the application's children.
+    QList<AtspiObject> openMenus() const
+    {
+        QList<AtspiObject> menus;
+        for (const AtspiObject &o : app().children()) {
+            if (o.role() == atspi::RolePopupMenu)
+                menus << o;
+        }
+        return menus;
+    }
+
     // Starts a new note with the New button and waits for the empty document.
     void newNote()
     {
@@ -316,6 +379,149 @@ private slots:
         QCOMPARE(removed.position, typed.size() - 1);
         QCOMPARE(removed.text, hieroglyphs(QStringLiteral("k")));
         QCOMPARE(recorder.changes.size(), beforeRemoval + 1); // one glyph, one event
+    }
+
+    // ---- What the entry box says ----
+
+    // Each key is pressed on its own, as a user types, with what the entry
+    // box says after it (nothing for an empty text).
+    void eachGlyphIsSaidThroughTheEntryBox_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // xdotool key names
+        QTest::addColumn<QStringList>("says"); // one for each key
+
+        auto name = [](char c) { return editor::glyphName(editor::GlyphForCharacter(c)); };
+        const QString deleted = QStringLiteral("deleted ");
+        QTest::newRow("one letter") << QStringList{"r"} << QStringList{name('r')};
+        QTest::newRow("a word") << QStringList{"r", "a", "k"}
+                                << QStringList{name('r'), name('a'), name('k')};
+        QTest::newRow("the same glyph twice is said twice")
+            << QStringList{"s", "s"} << QStringList{name('s'), name('s')};
+        QTest::newRow("v and w: one sign, each its name")
+            << QStringList{"v", "w"} << QStringList{name('v'), name('w')};
+        QTest::newRow("capital, digit, comma, full stop, space")
+            << QStringList{"shift+z", "1", "comma", "period", "space"}
+            << QStringList{name('Z'), name('1'), name(','), name('.'), name(' ')};
+        QTest::newRow("backspace says the glyph that went")
+            << QStringList{"k", "r", "BackSpace"}
+            << QStringList{name('k'), name('r'), deleted + name('r')};
+        QTest::newRow("delete says the glyph that went")
+            << QStringList{"r", "a", "Left", "Left", "Delete"}
+            << QStringList{name('r'), name('a'), "", "", deleted + name('r')};
+        QTest::newRow("backspace on a selection says how many glyphs went")
+            << QStringList{"r", "a", "k", "shift+Left", "shift+Left", "BackSpace"}
+            << QStringList{name('r'), name('a'), name('k'), "", "", "deleted 2 glyphs"};
+        QTest::newRow("a letter typed over a selection says only its glyph")
+            << QStringList{"r", "a", "shift+Left", "k"}
+            << QStringList{name('r'), name('a'), "", name('k')};
+        QTest::newRow("backspace at the start, delete at the end: nothing")
+            << QStringList{"r", "Left", "BackSpace", "Right", "Delete"}
+            << QStringList{name('r'), "", "", "", ""};
+        QTest::newRow("caret moves and characters without a glyph: nothing")
+            << QStringList{"m", "Left", "Right", "exclam", "Return"}
+            << QStringList{name('m'), "", "", "", ""};
+    }
+    void eachGlyphIsSaidThroughTheEntryBox()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, says);
+        QCOMPARE(keys.size(), says.size());
+        newNote();
+        // A new note leaves nothing said of the last one.
+        QTRY_COMPARE_WITH_TIMEOUT(entry.description(), QString(), 5000);
+        DescriptionChanges recorder;
+        recorder.path = entry.path();
+        QDBusConnection bus(QString::fromLatin1(atspi::busName));
+        QVERIFY(bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                            QStringLiteral("PropertyChange"), &recorder,
+                            SLOT(received(QDBusMessage))));
+        QVERIFY(bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                            QStringLiteral("TextChanged"), &recorder,
+                            SLOT(textChanged(QDBusMessage))));
+        listenFor(QStringLiteral("object:property-change:accessible-description"));
+        listenFor(QStringLiteral("object:text-changed"));
+
+        QStringList spoken;
+        for (int i = 0; i < keys.size(); ++i) {
+            focusWindow(QStringLiteral("^Scribalon$"));
+            keysAsTheyCome({keys[i]});
+            if (says[i].isEmpty())
+                continue;
+            spoken << says[i];
+            QTRY_COMPARE_WITH_TIMEOUT(recorder.spoken().size(), spoken.size(), 5000);
+            QCOMPARE(recorder.spoken().last(), says[i]);
+            // What it said last is its description, for a reader that asks;
+            // and it is the last the box told of the key, after the letter
+            // came or went, so that a reader speaks it last.
+            QCOMPARE(entry.description(), says[i]);
+            QCoreApplication::processEvents();
+            QVERIFY(!recorder.textChangedLast);
+        }
+        // A last glyph: once it is said, all that the keys before it said
+        // has come, and each of them once.
+        const QString last = editor::glyphName(editor::GlyphForCharacter('x'));
+        typeIntoEditor(QStringLiteral("x"));
+        spoken << last;
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.spoken().isEmpty() && recorder.spoken().last() == last,
+                                 5000);
+        QCOMPARE(recorder.spoken().join(u" | "), spoken.join(u" | "));
+        // A reader that speaks a description only when it changes speaks each.
+        for (int i = 1; i < recorder.told.size(); ++i)
+            QVERIFY2(recorder.told[i] != recorder.told[i - 1], qPrintable(recorder.told[i]));
+        QVERIFY(entry.hasState(atspi::StateFocused)); // the keyboard never left it
+    }
+
+    // ---- The copy menu ----
+
+    void theOpenCopyMenuIsInTheTree_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Menu key") << "Menu";
+        QTest::newRow("Shift+F10") << "shift+F10";
+        QTest::newRow("right button") << "button3";
+    }
+    void theOpenCopyMenuIsInTheTree()
+    {
+        QFETCH(QString, how);
+        // A menu left open would take the next row's keys.
+        auto closeMenu = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                keysAsTheyCome({QStringLiteral("Escape")});
+        });
+        newNote();
+        typeIntoEditor(QStringLiteral("ra"));
+        QTRY_COMPARE_WITH_TIMEOUT(document.characterCount(), 2, 5000);
+        QCOMPARE(openMenus().size(), 0);
+        if (how == "button3") {
+            const QPoint at = document.extents().topLeft() + QPoint(10, 10);
+            QCOMPARE(
+                xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")}),
+                0);
+        } else {
+            keysIntoEditor({how});
+        }
+        // Walking down from the application, as a tool that reads the tree.
+        QTRY_COMPARE_WITH_TIMEOUT(openMenus().size(), 1, 5000);
+        const AtspiObject menu = openMenus().first();
+        QCOMPARE(menu.name(), QStringLiteral("Copy"));
+        QVERIFY(menu.isShowing());
+        QStringList items;
+        for (const AtspiObject &item : menu.children()) {
+            QCOMPARE(item.role(), int(atspi::RoleMenuItem));
+            QVERIFY(item.isShowing());
+            QCOMPARE(item.parent(), menu);
+            items << item.name();
+        }
+        QCOMPARE(items, QStringList({QStringLiteral("Copy as Hieroglyph Text"),
+                                     QStringLiteral("Copy as Picture")}));
+        // The way back up meets the application at the same place.
+        QCOMPARE(menu.parent(), app());
+        QCOMPARE(app().children().value(menu.indexInParent()), menu);
+
+        keysAsTheyCome({QStringLiteral("Escape")});
+        QTRY_COMPARE_WITH_TIMEOUT(openMenus().size(), 0, 5000);
+        QCOMPARE(document.characterCount(), 2); // the menu changed nothing
     }
 
     // ---- Dialogs ----

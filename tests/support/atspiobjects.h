@@ -19,7 +19,9 @@ enum Role : int {
     RoleDialog = 16,
     RoleFrame = 23,
     RoleImage = 27,
+    RoleMenuItem = 35,
     RolePanel = 39,
+    RolePopupMenu = 41,
     RolePushButton = 43,
     RoleText = 61,
     RoleApplication = 75,
@@ -70,6 +72,20 @@ public:
     bool isShowing() const
     {
         return hasState(atspi::StateVisible) && hasState(atspi::StateShowing);
+    }
+
+    // Its parent, and its place among the parent's children.
+    AtspiObject parent() const
+    {
+        const QVariant p = property("Accessible", "Parent");
+        AccessibleRef ref;
+        p.value<QDBusArgument>() >> ref;
+        return AtspiObject(ref.service, ref.path.path());
+    }
+    int indexInParent() const { return call("Accessible", "GetIndexInParent").toInt(); }
+    bool operator==(const AtspiObject &other) const
+    {
+        return m_service == other.m_service && m_path == other.m_path;
     }
 
     QList<AtspiObject> children() const
