@@ -22,6 +22,8 @@ namespace PrintStatus
 {
 // The print system cannot read (here: this side cannot write) a document.
 constexpr int DocumentAccessError = 0x0412;
+// The print system's answer cannot be read.
+constexpr int InternalError = 0x0500;
 // No print system answers.
 constexpr int ServiceUnavailable = 0x0502;
 } // namespace PrintStatus
