@@ -229,6 +229,35 @@ ipp_t *newRequest(ipp_op_t operation, const char *printerUri = nullptr)
     return request;
 }
 
+// The default printer the user chose for CUPS programs: LPDEST or PRINTER
+// in the environment, else the Default line of the user's lpoptions file,
+// else of the system's. The name without an instance; empty when none.
+QByteArray usersDefault()
+{
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        const QByteArray name = qgetenv(variable);
+        if (!name.isEmpty() && !(qstrcmp(variable, "PRINTER") == 0 && name == "lp"))
+            return name.left(name.indexOf('/') < 0 ? name.size() : name.indexOf('/'));
+    }
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray root = qEnvironmentVariableIsSet("CUPS_SERVERROOT")
+                                ? qgetenv("CUPS_SERVERROOT")
+                                : QByteArray("/etc/cups");
+    for (const QByteArray &path :
+         {home.isEmpty() ? QByteArray() : home + "/.cups/lpoptions", root + "/lpoptions"}) {
+        QFile file(QFile::decodeName(path));
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QList<QByteArray> words = file.readLine().simplified().split(' ');
+            if (words.size() >= 2 && words[0].compare("Default", Qt::CaseInsensitive) == 0)
+                return words[1].left(words[1].indexOf('/') < 0 ? words[1].size()
+                                                               : words[1].indexOf('/'));
+        }
+    }
+    return {};
+}
+
 class CupsPrintSystem final : public PrintSystem
 {
 public:
@@ -250,7 +279,18 @@ public:
     std::optional<PrintDestination> defaultDestination(PrintError *failure) const override
     {
         Request request;
-        ipp_t *ask = newRequest(IPP_OP_CUPS_GET_DEFAULT);
+        // The user's own choice first, as every CUPS program has it; else
+        // the print system's default.
+        const QByteArray chosen = usersDefault();
+        ipp_t *ask = nullptr;
+        if (chosen.isEmpty()) {
+            ask = newRequest(IPP_OP_CUPS_GET_DEFAULT);
+        } else {
+            char uri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                             ippPort(), "/printers/%s", chosen.constData());
+            ask = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
+        }
         static const char *const wanted[] = {"printer-name", "printer-uri-supported",
                                              "media-default"};
         ippAddStrings(ask, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",

@@ -750,6 +750,58 @@ private slots:
         QCOMPARE(drawnImages(job).size(), typed.size());
     }
 
+    // The default printer the user chose, as for every CUPS program, before
+    // the print system's own (here there is none).
+    void printGoesToTheUsersDefault_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("LPDEST") << QByteArray("LPDEST") << QByteArray("Other") << true;
+        QTest::newRow("PRINTER") << QByteArray("PRINTER") << QByteArray("Other") << true;
+        QTest::newRow("lpoptions") << QByteArray("HOME") << QByteArray("Default Other") << true;
+        QTest::newRow("chosen printer gone") << QByteArray("LPDEST") << QByteArray("Gone") << false;
+    }
+    void printGoesToTheUsersDefault()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, prints);
+        QTemporaryDir home;
+        const QByteArray saved = qgetenv(variable);
+        auto restore = qScopeGuard([&] {
+            if (saved.isNull())
+                qunsetenv(variable.constData());
+            else
+                qputenv(variable.constData(), saved);
+        });
+        if (variable == "HOME") {
+            QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+            QFile options(home.filePath(QStringLiteral(".cups/lpoptions")));
+            QVERIFY(options.open(QIODevice::WriteOnly));
+            options.write(value + "\n");
+            options.close();
+            value = QFile::encodeName(home.path());
+        }
+        qputenv(variable.constData(), value);
+        PrintServer other(m_noDefault.socket());
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, QStringLiteral("ka"));
+        const QDir out(m_noDefault.folder() + QStringLiteral("/out"));
+        const QStringList before = out.entryList(QDir::Files);
+        const QList<SeenBox> boxes = clickPrint(w);
+        if (!prints) {
+            const QString noDefault =
+                QStringLiteral("Error Number 1030\r\nNo default destination.");
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes[0].text, noDefault);
+            QCOMPARE(boxes[1].text, noDefault);
+            return;
+        }
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QTRY_VERIFY_WITH_TIMEOUT(out.entryList(QDir::Files).size() == before.size() + 1, 30000);
+    }
+
     // A print server of our own that answers a job in every way a server
     // can go wrong: each failure says what happened, a job taken is never
     // reported as failed, and none is sent twice.
