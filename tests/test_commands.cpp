@@ -940,6 +940,47 @@ private slots:
         QCOMPARE(server.jobs(), 2);
     }
 
+    // The close box while a note prints: the editor stays until the print
+    // is done, then goes as Exit makes it go, and the job is sent once.
+    void closingDuringAPrintWaitsForIt()
+    {
+        IppServer server(QStringLiteral("slow"));
+        QVERIFY(server.port() > 0);
+        PrintServer here(server.address());
+        frmNote &w = loadEditor();
+        QTRY_COMPARE(server.printerLists(), 1);
+        QTest::keyClicks(w.txtEntry, QStringLiteral("ka"));
+        QPointer<frmNote> alive(&w);
+        const QString window = QString::number(w.winId());
+        const QString tools = QCoreApplication::applicationDirPath();
+        bool asked = false, stayed = false;
+        QProcess close, ping;
+        QObject::connect(&close, &QProcess::finished,
+                         [&] { ping.start(tools + QStringLiteral("/wm_ping"), {window}); });
+        // Answered: the close message before the ping was handled.
+        QObject::connect(&ping, &QProcess::finished, [&](int code) {
+            stayed = code == 0 && alive && alive->isVisible() &&
+                     alive->mousePointer() == MousePointer::Hourglass;
+        });
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!asked && alive && alive->mousePointer() == MousePointer::Hourglass) {
+                asked = true;
+                close.start(tools + QStringLiteral("/wm_close"), {window});
+            }
+            // Exit shows the start screen, modal: it is put away at once.
+            if (Form *splash = Forms::Loaded("frmSplash"); splash && splash->isVisible())
+                splash->Hide();
+        });
+        watch.start();
+        const QList<SeenBox> boxes = clickPrint(w);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(stayed, "the editor did not stay while it printed");
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 20000);
+        QCOMPARE(server.jobs(), 1);
+    }
+
     // A print system of its own, then stopped (it takes connections and
     // answers nothing) or ended, after the editor found its printer.
     void printSystemThatDoesNotAnswerOrRun_data()
