@@ -9,7 +9,7 @@
 #include <QFile>
 #include <cups/cups.h>
 #include <optional>
-#include <sys/socket.h>
+#include <sys/ioctl.h>
 
 namespace platform
 {
@@ -129,8 +129,9 @@ private:
                 return fail(Stage::Waiting);
             }
         }
-        char first;
-        if (httpGetReady(m_http) == 0 && ::recv(httpGetFd(m_http), &first, 1, MSG_PEEK) <= 0)
+        int waiting = 0;
+        if (httpGetReady(m_http) == 0 &&
+            (::ioctl(httpGetFd(m_http), FIONREAD, &waiting) != 0 || waiting == 0))
             return fail(Stage::Waiting);
         m_answered = true;
 
