@@ -195,19 +195,27 @@ private:
         return 0;
     }
 
+    // The IPP reader asks for exactly the bytes it needs next; the answer
+    // comes in pieces (packets, chunks) of any size.
     static ssize_t readAnswer(void *self, ipp_uchar_t *buffer, size_t bytes)
     {
         auto *request = static_cast<Request *>(self);
-        if (request->m_deadline.hasExpired()) {
-            request->m_silent = true;
-            return -1;
-        }
         if (request->m_read + qint64(bytes) > MaxAnswerBytes)
             return -1;
-        const ssize_t n = httpRead2(request->m_http, reinterpret_cast<char *>(buffer), bytes);
-        if (n > 0)
+        size_t done = 0;
+        while (done < bytes) {
+            if (request->m_deadline.hasExpired()) {
+                request->m_silent = true;
+                return -1;
+            }
+            const ssize_t n =
+                httpRead2(request->m_http, reinterpret_cast<char *>(buffer) + done, bytes - done);
+            if (n <= 0)
+                return -1;
+            done += size_t(n);
             request->m_read += n;
-        return n > 0 ? n : -1;
+        }
+        return ssize_t(done);
     }
 
     QDeadlineTimer m_deadline;

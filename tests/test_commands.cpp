@@ -122,6 +122,14 @@ public:
     qint64 pid() const { return m_process.processId(); }
     // How many jobs it was sent in full so far.
     int jobs() { return said("job "); }
+    // How many bytes of its last dripping or endless answer went out before
+    // the other side hung up; -1 before it says.
+    qint64 sent()
+    {
+        said("");
+        const qsizetype at = m_said.lastIndexOf("sent ");
+        return at < 0 ? -1 : m_said.mid(at + 5).split('\n').first().toLongLong();
+    }
     // How many printer lists (CUPS-Get-Printers) it gave so far.
     int printerLists() { return said("answered 0x4002"); }
 
@@ -811,6 +819,10 @@ private slots:
         QTest::addColumn<bool>("stop"); // the server stopped (SIGSTOP) after the load
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("jobs");
+        // At most this much of the answer goes out before the program hangs
+        // up (0: not asked): a byte every three seconds, or as fast as it is
+        // taken past the largest answer the program reads.
+        QTest::addColumn<qint64>("sentAtMost");
         const QString at = QStringLiteral("The print system at 127.0.0.1 ");
         const QString mayPrint = QStringLiteral(" The job was sent: it may still print.");
         const QString noAnswer = QStringLiteral("Error Number 1282\r\n") + at +
@@ -818,33 +830,36 @@ private slots:
                                                 "seconds.");
         const QString unreadable = QStringLiteral("Error Number 1280\r\n") + at +
                                    QStringLiteral("gave an answer that cannot be read.") + mayPrint;
-        QTest::newRow("job taken") << QStringLiteral("ok") << false << QStringList() << 1;
+        QTest::newRow("job taken")
+            << QStringLiteral("ok") << false << QStringList() << 1 << qint64(0);
         QTest::newRow("job taken without a job-id")
-            << QStringLiteral("noid") << false << QStringList() << 1;
+            << QStringLiteral("noid") << false << QStringList() << 1 << qint64(0);
         QTest::newRow("one byte every 3 s")
             << QStringLiteral("drip") << false
             << QStringList{QStringLiteral("Error Number 1282\r\n") + at +
                            QStringLiteral("does not answer in time: its answer was not complete "
                                           "within 5 seconds.") +
                            mayPrint}
-            << 1;
+            << 1 << qint64(4);
         QTest::newRow("answer without end")
-            << QStringLiteral("huge") << false << QStringList{unreadable} << 1;
+            << QStringLiteral("huge") << false << QStringList{unreadable} << 1
+            << qint64(64) * 1024 * 1024;
         QTest::newRow("closed without an answer")
             << QStringLiteral("closed") << false
             << QStringList{QStringLiteral("Error Number 1282\r\n") + at +
                            QStringLiteral("closed the connection without an answer.") + mayPrint}
-            << 1;
+            << 1 << qint64(0);
         QTest::newRow("broken mid-answer")
-            << QStringLiteral("broken") << false << QStringList{unreadable} << 1;
+            << QStringLiteral("broken") << false << QStringList{unreadable} << 1 << qint64(0);
         QTest::newRow("garbage") << QStringLiteral("garbage") << false << QStringList{unreadable}
-                                 << 1;
+                                 << 1 << qint64(0);
         QTest::newRow("no answer after the whole job")
-            << QStringLiteral("silent") << false << QStringList{noAnswer + mayPrint} << 1;
+            << QStringLiteral("silent") << false << QStringList{noAnswer + mayPrint} << 1
+            << qint64(0);
         // Asked for the default printer, then asked again by the end of the
         // document: no job is sent.
         QTest::newRow("server stopped")
-            << QStringLiteral("ok") << true << QStringList{noAnswer, noAnswer} << 0;
+            << QStringLiteral("ok") << true << QStringList{noAnswer, noAnswer} << 0 << qint64(0);
     }
     void printToAServerThatMisbehaves()
     {
@@ -852,6 +867,7 @@ private slots:
         QFETCH(bool, stop);
         QFETCH(QStringList, texts);
         QFETCH(int, jobs);
+        QFETCH(qint64, sentAtMost);
         IppServer server(behaviour);
         QVERIFY(server.port() > 0);
         PrintServer here(server.address());
@@ -877,6 +893,10 @@ private slots:
         }
         QCOMPARE(seen, texts);
         QTRY_COMPARE_WITH_TIMEOUT(server.jobs(), jobs, 10000);
+        if (sentAtMost > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(server.sent() >= 0, 20000);
+            QVERIFY2(server.sent() <= sentAtMost, qPrintable(QString::number(server.sent())));
+        }
         QVERIFY(documentShows(w, typed));
         // Sent once: the server has had every event of this print.
         QVERIFY(answersPing(w));

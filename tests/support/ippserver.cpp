@@ -2,7 +2,9 @@
 // ipp_server BEHAVIOUR: a small print server on 127.0.0.1 for the tests, with
 // one printer "PDF", the default. It prints the port it listens on as the
 // first line of its output, then "job N BYTES" for each job it was sent in
-// full and "answered OPERATION" for each other request it answered. Every request but a job is
+// full, "answered OPERATION" for each other request it answered, and, for
+// drip and huge, "sent BYTES": how much of the answer went out before the
+// other side hung up. Every request but a job is
 // answered as a print server would; a job is answered according to BEHAVIOUR:
 //
 //   ok        successful-ok with a job-id
@@ -75,6 +77,13 @@ bool readMore(int fd, std::string &buffer, Clock::time_point until)
         buffer.append(chunk, size_t(n));
         return true;
     }
+}
+
+void report(const char *what, size_t n)
+{
+    const std::lock_guard lock(g_output);
+    std::printf("%s %zu\n", what, n);
+    std::fflush(stdout);
 }
 
 std::string lower(std::string s)
@@ -195,22 +204,36 @@ void serve(int fd)
         sendAll(fd, httpHeader(good.size()) + good);
     } else if (b == "drip") {
         const std::string all = httpHeader(good.size()) + good;
+        size_t sent = 0;
         for (char c : all) {
-            if (!sendAll(fd, std::string(1, c)) || Clock::now() > until)
+            // A byte sent after the other side has gone fails only later.
+            pollfd gone{fd, POLLRDHUP, 0};
+            if (::poll(&gone, 1, 0) > 0 || !sendAll(fd, std::string(1, c)) || Clock::now() > until)
                 break;
+            ++sent;
             std::this_thread::sleep_for(std::chrono::seconds(3));
         }
+        report("sent", sent);
     } else if (b == "huge") {
-        // A group of attributes that never ends: one long text after another.
-        std::string start = httpHeader(size_t(1) << 40);
-        start.append(good, 0, good.size() - 1); // without the end tag
+        // A group of attributes that never ends, in chunks: one long text
+        // after another, as fast as they are taken.
+        std::string start = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        const std::string head = good.substr(0, good.size() - 1); // without the end tag
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", head.size());
+        start += size + head + "\r\n";
+        size_t sent = 0;
         if (sendAll(fd, start)) {
-            std::string more;
-            for (int i = 0; i < 1000; ++i)
-                attribute(more, 0x41, "printer-info", std::string(30000, 'x'));
-            while (Clock::now() < until && sendAll(fd, more)) {
-            }
+            std::string attributes;
+            for (int i = 0; i < 32; ++i)
+                attribute(attributes, 0x41, "printer-info", std::string(30000, 'x'));
+            std::snprintf(size, sizeof size, "%zx\r\n", attributes.size());
+            const std::string chunk = size + attributes + "\r\n";
+            while (Clock::now() < until && sendAll(fd, chunk))
+                sent += chunk.size();
         }
+        report("sent", sent);
     } else if (b == "broken") {
         const std::string all = httpHeader(good.size()) + good;
         sendAll(fd, all.substr(0, all.size() - good.size() / 2));
