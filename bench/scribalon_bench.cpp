@@ -18,6 +18,7 @@
 // load average beside it: other programs on the machine move the figures.
 #include "blackbox.h"
 #include "pictureedit.h"
+#include "printstall.h"
 
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
@@ -526,6 +527,7 @@ int main(int argc, char **argv)
     anchor.hide();
     anchor.clear();
     trivial.hide();
+    bench::printPrintStall(w, fillDocument);
     fillDocument(w, 0);
 
     for (int run = 0; run < Runs; ++run) {

@@ -300,8 +300,12 @@ void frmNote::setupHover()
 void frmNote::Form_Load()
 {
     setMousePointer(MousePointer::Default);
-    if (Printers::Count() == 0)
-        cmdPrint->setEnabled(false);
+    // The print system may be slow to answer: the window shows at once, and
+    // Print greys once the count says there is no printer.
+    Printers::CountLater(this, [this](int count) {
+        if (count == 0)
+            cmdPrint->setEnabled(false);
+    });
     Clipboard::Clear();
     CentreOnScreen(*this);
     // Two settings of the rich text control of old (automation ids 17 and
@@ -524,6 +528,15 @@ void frmNote::cmdNew_Click()
 
 void frmNote::cmdPrint_Click()
 {
+    // The pages are drawn and sent aside while the window repaints and
+    // answers; the hourglass shows meanwhile. A click on Print waits for the
+    // print before it, as all input does; a press from anywhere else while
+    // one runs is refused.
+    if (m_printing || Forms::Loaded<frmNote>() != this)
+        return;
+    m_printing = true;
+    const MousePointer pointer = mousePointer();
+    setMousePointer(MousePointer::Hourglass);
     // Each statement that fails is reported, and the next still runs.
     try {
         RchTxt->SelPrint(Printer::hDC());
@@ -535,6 +548,10 @@ void frmNote::cmdPrint_Click()
     } catch (const PrintError &e) {
         ReportPrintError(e.number, e.description);
     }
+    setMousePointer(pointer);
+    m_printing = false;
+    if (m_exitAfterPrint)
+        runAfterEvent([this] { cmdExit_Click(); });
 }
 
 void frmNote::ReportPrintError(int number, const QString &description)
@@ -576,6 +593,13 @@ void frmNote::cmdAbout_Click()
 
 void frmNote::cmdExit_Click()
 {
+    // Asked while a print runs (by the close box, which the window manager
+    // sends, or by an assistive technology): the window goes once the print
+    // is done.
+    if (m_printing) {
+        m_exitAfterPrint = true;
+        return;
+    }
     setMousePointer(MousePointer::Default);
     Unload();
     // The start screen's modal show begins once this window is destroyed:

@@ -110,4 +110,7 @@ private:
     // The key code of the key whose characters are being typed: a Backspace
     // character counts only when it comes from the Backspace key.
     int m_keyDownCode = 0;
+    // A print is being drawn or sent.
+    bool m_printing = false;
+    bool m_exitAfterPrint = false;
 };

@@ -2,6 +2,8 @@
 // Qt's help engine: the module modules/helpengine.so.
 #include "helpengine.h"
 #include "module_entry.h"
+#include "modules.h"
+#include "version.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,4 +122,4 @@ const QtHelpEngine engine;
 } // namespace
 } // namespace platform
 
-SCRIBALON_MODULE_INTERFACE(const platform::HelpEngine, platform::engine)
+SCRIBALON_MODULE_ENTRY(platform::HelpEngineModule, const platform::HelpEngine, platform::engine)

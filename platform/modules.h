@@ -16,6 +16,9 @@ namespace platform
 constexpr const char *PrintSystemModule = "print";
 constexpr const char *HelpEngineModule = "helpengine";
 
+// The program's version, which every module's entry must name.
+const char *programVersion();
+
 // The file of the named module in the program's folder.
 QString moduleFile(const char *name);
 // The files of every module.
@@ -24,12 +27,15 @@ QStringList moduleFiles();
 // loading any: throws MissingResource naming the first that is not.
 void RequireModules();
 
-// The named module's interface: the result of its entry function
-// scribalon_module_interface(), which the caller casts to the module's
-// interface class. The module is loaded on the first call and stays. On
+// The named module's interface, from its entry function
+// scribalon_module_entry() (module_entry.h), which the caller casts to the
+// module's interface class. The file is checked against its ELF headers
+// before it is loaded, and its entry must name this module and this
+// program's version. The module is loaded on the first call and stays. On
 // failure nullptr, and *problem names the file and says why.
 void *moduleInterface(const char *name, QString *problem);
-// The same for a module file at any path.
-void *moduleInterfaceAt(const QString &file, QString *problem);
+// The same for a module file at any path; identity, when not empty, is the
+// module it must be.
+void *moduleInterfaceAt(const QString &file, QString *problem, const QString &identity = {});
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printers.h"
 
+#include "aside.h"
 #include "modules.h"
 
 #include <QDir>
@@ -135,6 +136,11 @@ int Count()
     }
     return system->destinationCount();
 }
+
+void CountLater(QObject *context, std::function<void(int)> then)
+{
+    runAsideThen(context, &Count, std::move(then));
+}
 } // namespace Printers
 
 namespace Printer
@@ -144,10 +150,13 @@ std::int32_t hDC()
 {
     if (g_document)
         return g_document->handle;
-    PrintError failure{};
-    std::optional<PrintDestination> destination = requirePrintSystem().defaultDestination(&failure);
-    if (!destination)
-        throw failure;
+    std::optional<PrintDestination> destination;
+    runAside([&] {
+        PrintError failure{};
+        destination = requirePrintSystem().defaultDestination(&failure);
+        if (!destination)
+            throw failure;
+    });
     auto doc = std::make_unique<Document>();
     if (!doc->file.create())
         throw documentError(QStringLiteral("cannot be created"), doc->file.error());
@@ -176,22 +185,26 @@ void EndDoc()
     if (!g_document) {
         // Nothing was started; without a default printer that is a failure
         // in its own right.
-        PrintError failure{};
-        if (!requirePrintSystem().defaultDestination(&failure))
-            throw failure;
+        runAside([] {
+            PrintError failure{};
+            if (!requirePrintSystem().defaultDestination(&failure))
+                throw failure;
+        });
         return;
     }
     std::unique_ptr<Document> doc = std::move(g_document);
-    if (!doc->used) {
-        QPainter blank(doc->writer.get()); // a document of one empty page
-    }
-    doc->writer.reset(); // writes the rest of the file
-    if (!doc->file.finish())
-        throw documentError(QStringLiteral("cannot be written"), doc->file.error());
-    PrintError failure{};
-    if (!requirePrintSystem().submit(doc->destination, QFile::encodeName(doc->file.fileName()),
-                                     &failure))
-        throw failure;
+    runAside([&doc] {
+        if (!doc->used) {
+            QPainter blank(doc->writer.get()); // a document of one empty page
+        }
+        doc->writer.reset(); // writes the rest of the file
+        if (!doc->file.finish())
+            throw documentError(QStringLiteral("cannot be written"), doc->file.error());
+        PrintError failure{};
+        if (!requirePrintSystem().submit(doc->destination, QFile::encodeName(doc->file.fileName()),
+                                         &failure))
+            throw failure;
+    });
 }
 
 } // namespace Printer

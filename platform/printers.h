@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
+class QObject;
 class QPagedPaintDevice;
 
 namespace platform
@@ -16,14 +18,20 @@ namespace Printers
 // when there are none or the print system cannot be reached or does not
 // answer.
 int Count();
+// Counts them on a thread of its own, however long the print system takes,
+// and hands the count to then on the thread of context, unless context is
+// gone by then.
+void CountLater(QObject *context, std::function<void(int)> then);
 } // namespace Printers
 
 // The system's default printer.
 namespace Printer
 {
-// Every request to the print system gives up after a few seconds without an
-// answer; a print system that is not running, does not answer or has no
-// default destination is each reported as such.
+// Every request to the print system gives up after a few seconds whatever
+// it does; a print system that is not running, does not answer or has no
+// default destination is each reported as such. The requests and the
+// writing of the document run on a thread of their own, while the windows
+// repaint and answer (see runAside).
 //
 // The default printer's device context. The first call starts a document
 // for the default destination; later calls give the same one until EndDoc.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtextbox.h"
 
+#include "aside.h"
+
 #include "clipboard.h"
 #include "controls.h"
 #include "keys.h"
@@ -522,26 +524,47 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
 void RichTextBox::SelPrint(std::int32_t hDC)
 {
     QPagedPaintDevice *device = Printer::device(hDC);
+    if (!device)
+        throw PrintError{482, QStringLiteral("Printer error")};
+    // The document as it stands now; the pages are drawn aside. Images, not
+    // pixmaps: those belong to the window system's thread. One image per
+    // stored picture, so that the page keeps one copy of each.
+    std::vector<QImage> pictures;
+    pictures.reserve(m_pictures.size());
+    for (const QPixmap &p : m_pictures)
+        pictures.push_back(p.toImage());
+    runAside([&, cells = m_cells] { printCells(*device, cells, pictures); });
+}
+
+void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
+                             const std::vector<QImage> &pictures)
+{
     QPainter painter;
-    if (!device || !painter.begin(device))
+    if (!painter.begin(&device))
         throw PrintError{482, QStringLiteral("Printer error")};
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Otherwise the PDF engine stores many-coloured pictures as JPEG, which
     // smears the glyphs' one-pixel lines.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     // Pictures keep their screen size: a pixel of the screen's 96 dpi.
-    const double cell = CellSize * device->logicalDpiX() / 96.0;
-    const int per = std::max(1, int(device->width() / cell));
-    const int linesPerPage = std::max(1, int(device->height() / cell));
+    const double cell = CellSize * device.logicalDpiX() / 96.0;
+    const int per = std::max(1, int(device.width() / cell));
+    const int linesPerPage = std::max(1, int(device.height() / cell));
     const int perPage = per * linesPerPage;
-    for (int pos = 0; pos < count(); ++pos) {
+    const int n = int(cells.size());
+    for (int pos = 0; pos < n; ++pos) {
         if (pos > 0 && pos % perPage == 0)
-            device->newPage();
+            device.newPage();
         const int onPage = pos % perPage;
         const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
-        painter.drawPixmap(target, m_pictures[m_cells[size_t(pos)]], QRectF());
+        printGlyph(painter, target, pictures[cells[size_t(pos)]]);
     }
     painter.end();
+}
+
+void RichTextBox::printGlyph(QPainter &painter, const QRectF &target, const QImage &picture)
+{
+    painter.drawImage(target, picture);
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 // The rich text box that holds the glyph document: a row of embedded
 // pictures, each taking one character position, wrapped into lines at the
@@ -125,6 +126,12 @@ protected:
 
 private:
     std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
+    // Draws the pages of a document on a thread of its own: cells index
+    // pictures. Throws PrintError.
+    static void printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
+                           const std::vector<QImage> &pictures);
+    // Draws one glyph of a printed page into its cell.
+    static void printGlyph(QPainter &painter, const QRectF &target, const QImage &picture);
     void paste();
     void undo();
     // Acts on a key as the document's own key: moves or deletes.

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -97,6 +98,51 @@ bool PrivateCups::addDefaultQueue()
                   QStringLiteral("raw")}) &&
            runOk(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("PDF")});
 }
+
+// The small print server of the tests (ipp_server), answering jobs as told,
+// until the end of the scope.
+class IppServer
+{
+public:
+    explicit IppServer(const QString &behaviour)
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ipp_server"),
+                        {behaviour});
+        if (m_process.waitForStarted() &&
+            QTest::qWaitFor([&] { return m_process.canReadLine(); }, 20000))
+            m_port = m_process.readLine().trimmed().toInt();
+    }
+    ~IppServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    int port() const { return m_port; }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    qint64 pid() const { return m_process.processId(); }
+    // How many jobs it was sent in full so far.
+    int jobs() { return said("job "); }
+    // How many bytes of its last dripping or endless answer went out before
+    // the other side hung up; -1 before it says.
+    qint64 sent()
+    {
+        said("");
+        const qsizetype at = m_said.lastIndexOf("sent ");
+        return at < 0 ? -1 : m_said.mid(at + 5).split('\n').first().toLongLong();
+    }
+    // How many printer lists (CUPS-Get-Printers) it gave so far.
+    int printerLists() { return said("answered 0x4002"); }
+
+private:
+    int said(const char *what)
+    {
+        m_said += m_process.readAllStandardOutput();
+        return int(m_said.count(what));
+    }
+    QProcess m_process;
+    QByteArray m_said;
+    int m_port = 0;
+};
 
 // Stops a process with SIGSTOP until the end of the scope: it is there, it
 // takes connections, and it answers nothing.
@@ -187,6 +233,19 @@ QString waitForNewJob(const QStringList &before)
         return false;
     };
     return QTest::qWaitFor(arrived, 30000) ? found : QString();
+}
+
+// Asks this test's own window whether it answers the window manager, from a
+// second process (wm_ping), while this thread goes on with its events.
+bool answersPing(QWidget &window)
+{
+    QProcess ping;
+    ping.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_ping"),
+               {QString::number(window.winId())});
+    if (!ping.waitForStarted())
+        return false;
+    return QTest::qWaitFor([&] { return ping.state() == QProcess::NotRunning; }, 20000) &&
+           ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0;
 }
 
 int pdfPages(const QString &pdf)
@@ -521,10 +580,15 @@ private slots:
             QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(), m_noDefault.socket(),
             m_noQueue.folder() + QStringLiteral("/nobody-listens.sock"), stuck.socket()};
         {
-            // The editor opens: counting the printers gives up too.
+            // The editor opens at once, Print as designed until the count
+            // is known; counting the printers gives up too.
             PrintServer s(sockets[server]);
             frmNote &w = loadEditor();
-            QCOMPARE(w.cmdPrint->isEnabled(), enabled);
+            if (server == 4) {
+                QVERIFY2(w.cmdPrint->isEnabled(), "the editor waited for the print system");
+                QVERIFY(answersPing(w));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(w.cmdPrint->isEnabled(), enabled, 15000);
         }
         // A printer that appears later does not enable the button of this
         // window, not even when it is shown afresh; the next load looks
@@ -692,6 +756,249 @@ private slots:
         QVERIFY2(!job.isEmpty(), "no print job arrived");
         QCOMPARE(pdfPages(job), 1);
         QCOMPARE(drawnImages(job).size(), typed.size());
+    }
+
+    // The default printer the user chose, as for every CUPS program, before
+    // the print system's own (here there is none).
+    void printGoesToTheUsersDefault_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("LPDEST") << QByteArray("LPDEST") << QByteArray("Other") << true;
+        QTest::newRow("PRINTER") << QByteArray("PRINTER") << QByteArray("Other") << true;
+        QTest::newRow("lpoptions") << QByteArray("HOME") << QByteArray("Default Other") << true;
+        QTest::newRow("chosen printer gone") << QByteArray("LPDEST") << QByteArray("Gone") << false;
+    }
+    void printGoesToTheUsersDefault()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, prints);
+        QTemporaryDir home;
+        const QByteArray saved = qgetenv(variable);
+        auto restore = qScopeGuard([&] {
+            if (saved.isNull())
+                qunsetenv(variable.constData());
+            else
+                qputenv(variable.constData(), saved);
+        });
+        if (variable == "HOME") {
+            QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+            QFile options(home.filePath(QStringLiteral(".cups/lpoptions")));
+            QVERIFY(options.open(QIODevice::WriteOnly));
+            options.write(value + "\n");
+            options.close();
+            value = QFile::encodeName(home.path());
+        }
+        qputenv(variable.constData(), value);
+        PrintServer other(m_noDefault.socket());
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, QStringLiteral("ka"));
+        const QDir out(m_noDefault.folder() + QStringLiteral("/out"));
+        const QStringList before = out.entryList(QDir::Files);
+        const QList<SeenBox> boxes = clickPrint(w);
+        if (!prints) {
+            const QString noDefault =
+                QStringLiteral("Error Number 1030\r\nNo default destination.");
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes[0].text, noDefault);
+            QCOMPARE(boxes[1].text, noDefault);
+            return;
+        }
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QTRY_VERIFY_WITH_TIMEOUT(out.entryList(QDir::Files).size() == before.size() + 1, 30000);
+    }
+
+    // A print server of our own that answers a job in every way a server
+    // can go wrong: each failure says what happened, a job taken is never
+    // reported as failed, and none is sent twice.
+    void printToAServerThatMisbehaves_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("stop"); // the server stopped (SIGSTOP) after the load
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("jobs");
+        // At most this much of the answer goes out before the program hangs
+        // up (0: not asked): a byte every three seconds, or as fast as it is
+        // taken past the largest answer the program reads.
+        QTest::addColumn<qint64>("sentAtMost");
+        const QString at = QStringLiteral("The print system at 127.0.0.1 ");
+        const QString mayPrint = QStringLiteral(" The job was sent: it may still print.");
+        const QString noAnswer = QStringLiteral("Error Number 1282\r\n") + at +
+                                 QStringLiteral("does not answer: nothing came back within 5 "
+                                                "seconds.");
+        const QString unreadable = QStringLiteral("Error Number 1280\r\n") + at +
+                                   QStringLiteral("gave an answer that cannot be read.") + mayPrint;
+        QTest::newRow("job taken")
+            << QStringLiteral("ok") << false << QStringList() << 1 << qint64(0);
+        QTest::newRow("job taken without a job-id")
+            << QStringLiteral("noid") << false << QStringList() << 1 << qint64(0);
+        QTest::newRow("one byte every 3 s")
+            << QStringLiteral("drip") << false
+            << QStringList{QStringLiteral("Error Number 1282\r\n") + at +
+                           QStringLiteral("does not answer in time: its answer was not complete "
+                                          "within 5 seconds.") +
+                           mayPrint}
+            << 1 << qint64(4);
+        QTest::newRow("answer without end")
+            << QStringLiteral("huge") << false << QStringList{unreadable} << 1
+            << qint64(64) * 1024 * 1024;
+        QTest::newRow("closed without an answer")
+            << QStringLiteral("closed") << false
+            << QStringList{QStringLiteral("Error Number 1282\r\n") + at +
+                           QStringLiteral("closed the connection without an answer.") + mayPrint}
+            << 1 << qint64(0);
+        QTest::newRow("broken mid-answer")
+            << QStringLiteral("broken") << false << QStringList{unreadable} << 1 << qint64(0);
+        QTest::newRow("garbage") << QStringLiteral("garbage") << false << QStringList{unreadable}
+                                 << 1 << qint64(0);
+        QTest::newRow("no answer after the whole job")
+            << QStringLiteral("silent") << false << QStringList{noAnswer + mayPrint} << 1
+            << qint64(0);
+        // Asked for the default printer, then asked again by the end of the
+        // document: no job is sent.
+        QTest::newRow("server stopped")
+            << QStringLiteral("ok") << true << QStringList{noAnswer, noAnswer} << 0 << qint64(0);
+    }
+    void printToAServerThatMisbehaves()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(bool, stop);
+        QFETCH(QStringList, texts);
+        QFETCH(int, jobs);
+        QFETCH(qint64, sentAtMost);
+        IppServer server(behaviour);
+        QVERIFY(server.port() > 0);
+        PrintServer here(server.address());
+        frmNote &w = loadEditor();
+        QTRY_COMPARE(server.printerLists(), 1);
+        QVERIFY(w.cmdPrint->isEnabled());
+        const QString typed = QStringLiteral("ankh");
+        QTest::keyClicks(w.txtEntry, typed);
+        QList<SeenBox> boxes;
+        {
+            std::unique_ptr<Stopped> paused;
+            if (stop) {
+                paused = std::make_unique<Stopped>(server.pid());
+                QVERIFY(paused->stopped());
+            }
+            boxes = clickPrint(w);
+        }
+        QStringList seen;
+        for (const SeenBox &box : boxes) {
+            seen << box.text;
+            QCOMPARE(box.title, QStringLiteral("Whoops!"));
+            QCOMPARE(box.icon, int(QMessageBox::Warning));
+        }
+        QCOMPARE(seen, texts);
+        QTRY_COMPARE_WITH_TIMEOUT(server.jobs(), jobs, 10000);
+        if (sentAtMost > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(server.sent() >= 0, 20000);
+            QVERIFY2(server.sent() <= sentAtMost, qPrintable(QString::number(server.sent())));
+        }
+        QVERIFY(documentShows(w, typed));
+        // Sent once: the server has had every event of this print.
+        QVERIFY(answersPing(w));
+        QCOMPARE(server.jobs(), jobs);
+    }
+
+    // While a print is drawn and sent the window repaints and answers the
+    // window manager; a second click on Print through the X server waits
+    // for the first and prints once more; a press from elsewhere meanwhile
+    // is refused.
+    void printLeavesTheWindowAnswering()
+    {
+        IppServer server(QStringLiteral("slow"));
+        QVERIFY(server.port() > 0);
+        PrintServer here(server.address());
+        frmNote &w = loadEditor();
+        QTRY_COMPARE(server.printerLists(), 1);
+        QTest::keyClicks(w.txtEntry, QStringLiteral("nefer"));
+        const QPoint print = w.cmdPrint->mapTo(&w, w.cmdPrint->rect().center());
+
+        int answered = 0, pings = 0;
+        bool pressed = false;
+        QProcess ping, click;
+        QObject::connect(&ping, &QProcess::finished, [&](int code) {
+            if (code == 0 && w.mousePointer() == MousePointer::Hourglass)
+                ++answered;
+        });
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (w.mousePointer() != MousePointer::Hourglass)
+                return;
+            if (!pressed) {
+                pressed = true;
+                w.cmdPrint->click(); // as an assistive technology presses it
+                click.start(QStringLiteral("xdotool"),
+                            {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                             QString::number(w.winId()), QString::number(print.x()),
+                             QString::number(print.y()), QStringLiteral("click"),
+                             QStringLiteral("1")});
+            }
+            if (ping.state() == QProcess::NotRunning && pings < 20) {
+                ++pings;
+                ping.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_ping"),
+                           {QString::number(w.winId())});
+            }
+        });
+        watch.start();
+        QList<SeenBox> boxes = clickPrint(w);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(answered > 0, "the window did not answer while it printed");
+        QVERIFY(pressed);
+        // The click through the X server: one print more, then nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(click.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(click.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.jobs(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.mousePointer(), MousePointer::Default, 20000);
+        watch.stop();
+        QTRY_VERIFY(ping.state() == QProcess::NotRunning);
+        QVERIFY(answersPing(w));
+        QCOMPARE(server.jobs(), 2);
+    }
+
+    // The close box while a note prints: the editor stays until the print
+    // is done, then goes as Exit makes it go, and the job is sent once.
+    void closingDuringAPrintWaitsForIt()
+    {
+        IppServer server(QStringLiteral("slow"));
+        QVERIFY(server.port() > 0);
+        PrintServer here(server.address());
+        frmNote &w = loadEditor();
+        QTRY_COMPARE(server.printerLists(), 1);
+        QTest::keyClicks(w.txtEntry, QStringLiteral("ka"));
+        QPointer<frmNote> alive(&w);
+        const QString window = QString::number(w.winId());
+        const QString tools = QCoreApplication::applicationDirPath();
+        bool asked = false, stayed = false;
+        QProcess close, ping;
+        QObject::connect(&close, &QProcess::finished,
+                         [&] { ping.start(tools + QStringLiteral("/wm_ping"), {window}); });
+        // Answered: the close message before the ping was handled.
+        QObject::connect(&ping, &QProcess::finished, [&](int code) {
+            stayed = code == 0 && alive && alive->isVisible() &&
+                     alive->mousePointer() == MousePointer::Hourglass;
+        });
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!asked && alive && alive->mousePointer() == MousePointer::Hourglass) {
+                asked = true;
+                close.start(tools + QStringLiteral("/wm_close"), {window});
+            }
+            // Exit shows the start screen, modal: it is put away at once.
+            if (Form *splash = Forms::Loaded("frmSplash"); splash && splash->isVisible())
+                splash->Hide();
+        });
+        watch.start();
+        const QList<SeenBox> boxes = clickPrint(w);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(stayed, "the editor did not stay while it printed");
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 20000);
+        QCOMPARE(server.jobs(), 1);
     }
 
     // A print system of its own, then stopped (it takes connections and

@@ -210,6 +210,9 @@ private slots:
         Unload();
         w = &Forms::Get<frmNote>();
         w->Show();
+        // The printers are counted aside: Print greys once the count is in.
+        if (!printers)
+            QTRY_COMPARE_WITH_TIMEOUT(w->cmdPrint->isEnabled(), false, 15000);
         qputenv("CUPS_SERVER", server);
         if (printers && Printers::Count() == 0)
             QSKIP("no printer in this environment");

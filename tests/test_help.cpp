@@ -563,6 +563,10 @@ void TestHelp::indexFindsTheTopics_data()
                              << "print.html";
     QTest::newRow("lpstat") << "lpstat"
                             << "print.html";
+    QTest::newRow("it may still print") << "it may still print"
+                                        << "print.html";
+    QTest::newRow("does not answer") << "does not answer"
+                                     << "print.html";
     QTest::newRow("New") << "New"
                          << "new.html";
     QTest::newRow("System Info") << "System Info"
@@ -913,6 +917,15 @@ void TestHelp::realProgramSaysWhatIsMissing_data()
     // The program's help engine module there, but damaged.
     QTest::newRow("help engine") << "engine"
                                  << "a part of Scribalon is missing or damaged (";
+    QTest::newRow("help engine cut short") << "engine truncated"
+                                           << "cannot be loaded: the file is cut short";
+    QTest::newRow("help engine swapped") << "engine swapped"
+                                         << "it is the module print, not helpengine";
+    QTest::newRow("help engine of another version")
+        << "engine other version"
+        << "it belongs to Scribalon 1.9.0, not to this Scribalon";
+    QTest::newRow("help engine a text file") << "engine text"
+                                             << "cannot be loaded: the file is not a library";
 }
 
 void TestHelp::realProgramSaysWhatIsMissing()
@@ -935,10 +948,27 @@ void TestHelp::realProgramSaysWhatIsMissing()
     QVERIFY(QDir().mkpath(folder.filePath("modules")));
     for (const QString &module : QDir(bin + "/modules").entryList({"*.so"}, QDir::Files)) {
         const QString to = folder.filePath("modules/" + module);
-        if (missing == "engine" && module == "helpengine.so") {
+        if (missing.startsWith("engine") && module == "helpengine.so") {
+            QByteArray bytes = QByteArray("\x7f"
+                                          "ELF",
+                                          4) +
+                               QByteArray(600, '\0');
+            if (missing == "engine text") {
+                bytes = "This is not a library.\n";
+            } else if (missing != "engine") {
+                QFile source(missing == "engine swapped" ? bin + "/modules/print.so"
+                             : missing == "engine other version"
+                                 ? QCoreApplication::applicationDirPath() +
+                                       "/other-version/helpengine.so"
+                                 : bin + "/modules/helpengine.so");
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                bytes = source.readAll();
+                if (missing == "engine truncated")
+                    bytes.truncate(bytes.size() / 2);
+            }
             QFile damaged(to);
             QVERIFY(damaged.open(QIODevice::WriteOnly));
-            damaged.write(QByteArray("\x7f" "ELF", 4) + QByteArray(600, '\0'));
+            damaged.write(bytes);
         } else {
             QVERIFY(QFile::copy(bin + "/modules/" + module, to));
         }

@@ -28,6 +28,10 @@ private slots:
     void eachModuleIsLoadedOnce();
     void aModuleThatCannotBeLoadedIsNamed_data();
     void aModuleThatCannotBeLoadedIsNamed();
+    void aDamagedModuleIsRefused_data();
+    void aDamagedModuleIsRefused();
+    void aDamagedPrintModuleGreysPrint_data();
+    void aDamagedPrintModuleGreysPrint();
     void theProgramStartsWithoutThem();
     void startsAgainAndAgain();
     void aMissingModuleStopsTheStart_data();
@@ -87,6 +91,36 @@ QString windowTitled(const QString &title, qint64 pid)
 const QStringList printLibraries = {"libcups.so", "libgnutls.so", "libavahi-client.so"};
 const QStringList helpLibraries = {"libQt6Help.so", "libQt6Sql.so"};
 
+// Writes into file a damaged copy of a module: "truncated" (cut in the
+// middle of its segments), "tail cut" (only its last bytes gone), "swapped"
+// (the other module), "other version" (the module as another version of the
+// program built it), "other machine" (built for another processor), "text".
+bool writeDamaged(const QString &kind, const QString &module, const QString &file)
+{
+    const QString modules = QCoreApplication::applicationDirPath() + "/modules/";
+    const QString other = module == "print.so" ? "helpengine.so" : "print.so";
+    QByteArray bytes;
+    if (kind == "text") {
+        bytes = "This is not a library.\n";
+    } else {
+        QFile source(kind == "swapped" ? modules + other
+                     : kind == "other version"
+                         ? QCoreApplication::applicationDirPath() + "/other-version/" + module
+                         : modules + module);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        bytes = source.readAll();
+        if (kind == "truncated")
+            bytes.truncate(bytes.size() / 2);
+        else if (kind == "tail cut")
+            bytes.chop(64);
+        else if (kind == "other machine")
+            bytes[18] = char(0xb7), bytes[19] = 0; // e_machine: EM_AARCH64 / EM_X86_64
+    }
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 void TestModules::modulesAreInTheProgramsFolder()
@@ -141,7 +175,7 @@ void TestModules::aModuleThatCannotBeLoadedIsNamed_data()
     QTest::newRow("no entry") << QByteArray()
                               << QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                                      "/platforms/libqminimal.so"
-                              << "it has no entry scribalon_module_interface";
+                              << "it has no entry scribalon_module_entry";
 }
 
 void TestModules::aModuleThatCannotBeLoadedIsNamed()
@@ -170,6 +204,106 @@ void TestModules::aModuleThatCannotBeLoadedIsNamed()
     QString again;
     QCOMPARE(platform::moduleInterfaceAt(file, &again), nullptr);
     QCOMPARE(again, problem);
+}
+
+void TestModules::aDamagedModuleIsRefused_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    const QString version = QString::fromLatin1(platform::programVersion());
+    for (const QString module : {"print.so", "helpengine.so"}) {
+        const QString name = QString(module).remove(".so");
+        const QString other = name == "print" ? "helpengine" : "print";
+        QTest::newRow(qPrintable(module + " truncated")) << module << "truncated"
+                                                         << "the file is cut short";
+        QTest::newRow(qPrintable(module + " tail cut")) << module << "tail cut"
+                                                        << "the file is cut short";
+        QTest::newRow(qPrintable(module + " swapped"))
+            << module << "swapped"
+            << QStringLiteral("it is the module %1, not %2").arg(other, name);
+        QTest::newRow(qPrintable(module + " other version"))
+            << module << "other version"
+            << QStringLiteral("it belongs to Scribalon 1.9.0, not to this Scribalon %1")
+                   .arg(version);
+        QTest::newRow(qPrintable(module + " other machine"))
+            << module << "other machine"
+            << "the file is a library for another kind of computer";
+        QTest::newRow(qPrintable(module + " text")) << module << "text"
+                                                    << "the file is not a library";
+    }
+}
+
+// Checked before it is loaded, and by what its entry says: never a fault.
+void TestModules::aDamagedModuleIsRefused()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(module);
+    QVERIFY(writeDamaged(kind, module, file));
+    QString problem;
+    QCOMPARE(platform::moduleInterfaceAt(file, &problem, QString(module).remove(".so")), nullptr);
+    QVERIFY2(problem.startsWith(file + " cannot be loaded: " + why), qPrintable(problem));
+}
+
+void TestModules::aDamagedPrintModuleGreysPrint_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("truncated") << "truncated"
+                               << "the file is cut short";
+    QTest::newRow("swapped") << "swapped"
+                             << "it is the module helpengine, not print";
+    QTest::newRow("other version") << "other version"
+                                   << "it belongs to Scribalon 1.9.0";
+    QTest::newRow("text") << "text"
+                          << "the file is not a library";
+}
+
+// The real program with a damaged print module: the editor opens, names
+// the file and why, and goes on without printing (Print greyed).
+void TestModules::aDamagedPrintModuleGreysPrint()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(programFolder() + "/scribalon", folder.filePath("scribalon")));
+    QVERIFY(QDir().mkpath(folder.filePath("modules")));
+    QVERIFY(QFile::copy(programFolder() + "/modules/helpengine.so",
+                        folder.filePath("modules/helpengine.so")));
+    const QString damaged = folder.filePath("modules/print.so");
+    QVERIFY(writeDamaged(kind, "print.so", damaged));
+
+    QProcess program;
+    program.start(folder.filePath("scribalon"));
+    QVERIFY(program.waitForStarted());
+    auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const QString start = windowTitled("Scribalon Version 2.0", program.processId());
+    QVERIFY(!start.isEmpty());
+    QVERIFY(eventsHandled(start));
+    run("xdotool", {"windowfocus", "--sync", start});
+    run("xdotool", {"key", "--window", start, "Tab", "space"});
+    const QString editor = windowTitled("Scribalon", program.processId());
+    QVERIFY(!editor.isEmpty());
+    const QByteArray expected = QStringLiteral("Printing is not available: %1 cannot be loaded: %2")
+                                    .arg(damaged, why)
+                                    .toUtf8();
+    QByteArray said;
+    QDeadlineTimer deadline(30000);
+    while (!said.contains(expected) && !deadline.hasExpired()) {
+        program.waitForReadyRead(100);
+        said += program.readAllStandardError();
+    }
+    QVERIFY2(said.contains(expected), said.constData());
+    QVERIFY(eventsHandled(editor));
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 void TestModules::theProgramStartsWithoutThem()

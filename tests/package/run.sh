@@ -92,7 +92,7 @@ for module in print helpengine; do
     ! readelf -lSW "$file" | grep -qE ' \.(symtab|comment|debug_info) ' || fail "$module.so is not stripped"
     # (and the linker's own marks of its sections' ends)
     [ "$(readelf --dyn-syms -W "$file" | awk '$5 == "GLOBAL" && $7 != "UND" {print $8}' |
-        grep -vxE '_edata|_end|__bss_start')" = scribalon_module_interface ] \
+        grep -vxE '_edata|_end|__bss_start')" = scribalon_module_entry ] \
         || fail "$module.so offers more than its entry"
 done
 
