@@ -161,9 +161,12 @@ splash=${splash%%$'\n'*}
 installed=$(chroot "$root" dpkg-query -W -f='.\n' | wc -l)
 # The window is the program's, started inside the root, at the start
 # screen's size.
+# Process ids as the program gives them are those of this PID namespace,
+# which the root's /proc shows.
 pid=$(xdotool getwindowpid "$splash")
-[ "$(readlink "/proc/$pid/root")" = "$root" ] && [ "$(readlink "/proc/$pid/exe")" = "$root/root/scribalon/build/bin/scribalon" ] ||
-    fail "the start screen's window belongs to $(readlink "/proc/$pid/exe"), not to the program built in the root"
+exe=$(readlink "$root/proc/$pid/exe" || true)
+[ "$(readlink "$root/proc/$pid/root" || true)" = "$root" ] && [ "$exe" = "$root/root/scribalon/build/bin/scribalon" ] ||
+    fail "the start screen's window belongs to process $pid ('$exe'), not to the program built in the root"
 eval "$(xdotool getwindowgeometry --shell "$splash")"
 [ "${WIDTH}x${HEIGHT}" = 443x326 ] || fail "the start screen is ${WIDTH}x${HEIGHT}, not 443x326"
 if [ -n "${FRESHROOT_SHOT:-}" ]; then
