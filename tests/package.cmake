@@ -12,6 +12,9 @@ add_test(NAME manpage COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/manpage.sh
 
 # The desktop entry and the AppStream metainfo, as the desktop's tools read them.
 set(dist ${CMAKE_SOURCE_DIR}/dist)
-add_test(NAME desktop_entry COMMAND desktop-file-validate ${dist}/scribalon.desktop)
+add_test(NAME desktop_entry COMMAND desktop-file-validate ${dist}/org.scribalon.Scribalon.desktop)
 add_test(NAME appstream_metainfo
     COMMAND appstreamcli validate --no-net ${dist}/org.scribalon.Scribalon.metainfo.xml)
+
+# The desktop entry, the AppStream data and the program agree on one name.
+add_test(NAME desktop_files COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/desktopfiles.sh ${CMAKE_SOURCE_DIR})

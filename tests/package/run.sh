@@ -122,7 +122,7 @@ gzip -t /usr/share/man/man1/scribalon.1.gz || fail "the manual page is not compr
 [ "$(man -w scribalon)" = /usr/share/man/man1/scribalon.1.gz ] || fail "man does not find the page"
 "$(dirname "$0")/manpage.sh" /usr/share/man/man1/scribalon.1.gz /usr/bin/scribalon
 [ "$(/usr/bin/scribalon --version)" = "Scribalon 2.0.0" ] || fail "scribalon --version"
-command=$(sed -n 's/^Exec=//p' /usr/share/applications/scribalon.desktop)
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.scribalon.Scribalon.desktop)
 [ -n "$command" ] || fail "no Exec line in the desktop entry"
 
 # shellcheck disable=SC2086  # the Exec line is a command line
