@@ -59,6 +59,7 @@ cache=${FRESHROOT_CACHE:-/var/cache/scribalon-freshroot}
 start=$SECONDS
 step_start=$SECONDS
 steps=()
+xdir=
 step() {
     local now=$SECONDS
     [ -z "${step_name:-}" ] || steps+=("$(printf '%-44s %5d s' "$step_name" $((now - step_start)))")
@@ -73,6 +74,12 @@ report() {
     printf '%s\n' "${steps[@]}"
     printf '%-44s %5d s\n' "total" $((SECONDS - start))
     [ "$status" -eq 0 ] && echo "fresh root: passed" || echo "fresh root: FAILED (status $status)"
+    # The suite's count, last: "N% tests passed, F tests failed out of T".
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$xdir/test.log" 2>/dev/null | tail -1 || true)
+    if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        echo "suite: $((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
+    fi
 }
 trap report EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -188,4 +195,4 @@ unshare --net -- bash -c 'ip link set lo up && exec "$@"' bash \
     chroot "$root" env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
     ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
-    bash -c 'cd /root/scribalon && exec scripts/test.sh' </dev/null
+    bash -c 'cd /root/scribalon && exec scripts/test.sh' </dev/null 2>&1 | tee "$xdir/test.log"

@@ -100,7 +100,7 @@ keys key F1
 find_viewer() {
     local p
     for p in $(pgrep -f -- -collectionFile 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$runtime" \
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -xF "XDG_RUNTIME_DIR=$runtime" >/dev/null \
             && { viewer=$p; return 0; }
     done
     return 1
@@ -119,13 +119,13 @@ viewer=
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=scribalon-test XDG_SESSION_TYPE=wayland \
     WAYLAND_DEBUG=client "$program" >"$work/client.out" 2>"$work/client.log" &
 client=$!
-on_x() { xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version 2\.0' 2>/dev/null | grep -q .; }
+on_x() { xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version 2\.0' 2>/dev/null | grep . >/dev/null; }
 wait_for "with an X server there, the start screen is not on it" on_x
 ! grep -q 'set_title(' "$work/client.log" || fail "a window went to the compositor, not the X server"
 start=$(xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version' | head -1)
 xdotool windowfocus --sync "$start" key F1
 wait_for "F1 on the X server started no help viewer" find_viewer
-! tr '\0' '\n' <"/proc/$viewer/environ" | grep -q '^QT_QPA_PLATFORM=' \
+! tr '\0' '\n' <"/proc/$viewer/environ" | grep '^QT_QPA_PLATFORM=' >/dev/null \
     || fail "the help viewer was handed the program's choice of window system"
 kill "$viewer"
 viewer=
