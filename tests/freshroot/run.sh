@@ -130,7 +130,8 @@ fi
 mkdir -p "$root/tmp/.X11-unix"
 chmod 1777 "$root/tmp/.X11-unix"
 . "$src/scripts/services.sh"
-xdir=$(mktemp -d)
+xdir=$root/var/log/freshroot
+mkdir -p "$xdir"
 mkdir -p /tmp/.X11-unix
 mount --bind "$root/tmp/.X11-unix" /tmp/.X11-unix
 start_xvfb "$xdir"
