@@ -70,6 +70,10 @@ step() {
 report() {
     local status=$?
     step ""
+    # What was downloaded goes into the cache for the next run.
+    if [ -n "$cache" ] && [ -d "$root/var/cache/apt/archives" ]; then
+        copy_debs "$root/var/cache/apt/archives" "$cache/apt" || true
+    fi
     echo "=== fresh root steps (on $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg))"
     printf '%s\n' "${steps[@]}"
     printf '%-44s %5d s\n' "total" $((SECONDS - start))
@@ -83,6 +87,12 @@ report() {
 }
 trap report EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# FROM TO: the packages of one folder into another, as links where they can
+# be, those there already left alone.
+copy_debs() {
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$2" {} + 2>/dev/null ||
+        find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
 
 # The machine's own Debian mirror, from its deb822 sources.
 mirror=
@@ -99,7 +109,9 @@ if [ -n "$cache" ]; then
     mkdir -p "$cache/debootstrap" "$cache/apt/partial"
     cache_opt=(--cache-dir="$cache/debootstrap")
 fi
-debootstrap --variant=minbase "${cache_opt[@]}" bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+# One debootstrap at a time writes into the cache.
+${cache:+flock "$cache/debootstrap.lock"} debootstrap --variant=minbase "${cache_opt[@]}" bookworm "$root" "$mirror" \
+    >"$root.debootstrap.log" 2>&1 ||
     { tail -n 30 "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; fail "debootstrap"; }
 rm -f "$root.debootstrap.log"
 echo "base system: $(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages"
@@ -122,8 +134,11 @@ mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+# The packages downloaded before, as links: apt checks each against the
+# archive's signed indexes before it uses it. Runs at the same time do not
+# share a folder apt locks.
 if [ -n "$cache" ]; then
-    mount --bind "$cache/apt" "$root/var/cache/apt/archives"
+    copy_debs "$cache/apt" "$root/var/cache/apt/archives"
 fi
 # An X server for the start screen, as the user's desktop would give one:
 # its socket folder is the only thing of this machine the root sees.
