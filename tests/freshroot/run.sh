@@ -40,6 +40,7 @@ if [ "${FRESHROOT_INSIDE:-}" != 1 ]; then
     "$src/scripts/setup.sh" freshroot
     base=${FRESHROOT_DIR:-/var/tmp}
     root=$(mktemp -d "$base/scribalon-root.XXXXXX")
+    chmod 755 "$root" # the root directory of a system: every user enters it
     status=0
     FRESHROOT_INSIDE=1 FRESHROOT_ROOT=$root \
         unshare --mount --pid --fork --kill-child --propagation private -- "$0" "$@" || status=$?
