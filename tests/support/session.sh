@@ -21,4 +21,8 @@ export XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share"
 status=0
 dbus-run-session -- "$@" || status=$?
+if [ "$status" -ne 0 ] && ! kill -0 "$services_xvfb_pid" 2>/dev/null; then
+    echo "session: the test's X server ($DISPLAY) had ended; its log:" >&2
+    cat "$work/xvfb.log" >&2
+fi
 exit "$status"
