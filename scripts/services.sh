@@ -26,7 +26,9 @@ services_xvfb_pid=
 start_xvfb() {
     local dir=$1 fd display
     exec {fd}<> <(:)
-    setpriv --pdeathsig TERM Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp \
+    # -noreset: the server would start anew each time its last client leaves,
+    # and a client connecting in that moment is refused.
+    setpriv --pdeathsig TERM Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
         >"$dir/xvfb.log" 2>&1 &
     services_xvfb_pid=$!
     read -r -t 10 -u "$fd" display || { cat "$dir/xvfb.log" >&2; exit 1; }
