@@ -15,6 +15,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/services.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-session.XXXXXX")
 start_services "$work"
+# Killed (CTest's timeout, ^C), it still stops everything and removes its
+# folder: the exit trap runs only on an exit.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 mkdir -p "$work/home"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config" \
