@@ -24,10 +24,13 @@ constexpr std::uint32_t IconBackColor = 0x00C0C0C0;
 
 const QString copyrightNotice = QStringLiteral("Copyright \u00A9 2026 The Scribalon developers");
 
+// The licence notice: what the user may do with the program, and where the
+// licence's text is.
 const QString disclaimer = QStringLiteral(
-    "Warning: this program is protected by copyright law and by international treaties. "
-    "Copying or passing on this program, or any part of it, without permission may lead to "
-    "civil and criminal penalties, and offenders will be prosecuted.");
+    "Scribalon is free software under the GNU General Public License, version 3 or any later "
+    "version: you may copy it, change it and pass it on under that licence. It comes with no "
+    "warranty. The licence text is in /usr/share/common-licenses/GPL-3 on Debian, and in the "
+    "package's copyright file.");
 
 // The design, in the order the controls are built.
 const PlaceDesign iconDesign = {"picIcon", 240, 240, 540, 540};

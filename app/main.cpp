@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.clipboard.warning=false"));
     QApplication::setApplicationName(platform::appTitle());
     QApplication::setApplicationVersion(QString::fromLatin1(scribalon::version::text));
-    QApplication::setDesktopFileName(QStringLiteral("scribalon"));
+    QApplication::setDesktopFileName(QStringLiteral("org.scribalon.Scribalon"));
     // The program ends when its last window is unloaded or its start screen
     // says so, not when the last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);

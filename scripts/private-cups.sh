@@ -4,15 +4,22 @@
 # live in one temporary directory, the machine's own CUPS set-up is untouched.
 #
 #   scripts/private-cups.sh start DIR   starts cupsd, prints its pid
+#   scripts/private-cups.sh run DIR     becomes cupsd (in the foreground, the
+#                                       same process): whoever started it
+#                                       owns the daemon and may tie it to its
+#                                       own life (PR_SET_PDEATHSIG)
+#   scripts/private-cups.sh wait DIR PID
+#                                       waits until the cupsd run for DIR as
+#                                       process PID takes connections
 #   scripts/private-cups.sh stop DIR    stops the cupsd started for DIR
 #
 # Clients reach it with CUPS_SERVER=DIR/cups.sock. The default queue "PDF"
 # keeps each job as DIR/out/job_<id>.pdf.
 set -euo pipefail
-cmd=${1:?start|stop}; dir=${2:?directory}
+cmd=${1:?start|run|wait|stop}; dir=${2:?directory}; pid_arg=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-start() {
+configure() {
     mkdir -p "$dir"/{spool,cache,state,log,out,serverbin/backend,conf/ppd}
     chmod 755 "$dir" "$dir"/out
     # cupsd looks for backends, filters and helpers under ServerBin: the
@@ -61,16 +68,34 @@ CONF
     if [ "$(id -u)" -ne 0 ]; then
         printf 'User %s\nGroup %s\n' "$(id -un)" "$(id -gn)" >> "$dir/conf/cups-files.conf"
     fi
-    cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
-        >"$dir/log/cupsd.out" 2>&1 &
-    local pid=$!
-    echo "$pid" > "$dir/daemon.pid"
-    for _ in $(seq 100); do
-        [ -S "$dir/cups.sock" ] && break
-        kill -0 "$pid" 2>/dev/null || { cat "$dir/log/"* >&2; exit 1; }
+}
+
+run() {
+    rm -f "$dir/cups.sock"
+    configure
+    echo "$$" > "$dir/daemon.pid"
+    exec cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
+        >"$dir/log/cupsd.out" 2>&1
+}
+
+wait() {
+    local pid=${pid_arg:?pid of the daemon}
+    for _ in $(seq 200); do
+        [ -S "$dir/cups.sock" ] && return 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            cat "$dir/log/"* >&2
+            exit 1
+        fi
         sleep 0.05
     done
-    [ -S "$dir/cups.sock" ] || { echo "cupsd did not come up" >&2; exit 1; }
+    echo "cupsd did not come up" >&2
+    exit 1
+}
+
+start() {
+    "$0" run "$dir" </dev/null &
+    local pid=$!
+    pid_arg=$pid wait
     echo "$pid"
 }
 

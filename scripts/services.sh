@@ -10,6 +10,10 @@
 #   reach it through CUPS_SERVER;
 # - an X server (Xvfb) on the first free display, in DISPLAY, with Qt's xcb
 #   platform.
+#
+# Both end with the shell that started them, however it ends (SIGTERM when
+# their parent dies, PR_SET_PDEATHSIG through setpriv), and are stopped when
+# it exits.
 
 services_dir=
 services_xvfb_pid=
@@ -22,7 +26,10 @@ services_xvfb_pid=
 start_xvfb() {
     local dir=$1 fd display
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    # -noreset: the server would start anew each time its last client leaves,
+    # and a client connecting in that moment is refused.
+    setpriv --pdeathsig TERM Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        >"$dir/xvfb.log" 2>&1 &
     services_xvfb_pid=$!
     read -r -t 10 -u "$fd" display || { cat "$dir/xvfb.log" >&2; exit 1; }
     exec {fd}>&-
@@ -40,7 +47,8 @@ start_services() {
     services_dir=$1
     trap stop_services EXIT
 
-    "$root/scripts/private-cups.sh" start "$services_dir/cups" >/dev/null
+    setpriv --pdeathsig TERM "$root/scripts/private-cups.sh" run "$services_dir/cups" </dev/null &
+    "$root/scripts/private-cups.sh" wait "$services_dir/cups" $!
     export CUPS_SERVER="$services_dir/cups/cups.sock"
     export SCRIBALON_PRINT_OUT="$services_dir/cups/out"
     lpadmin -p PDF -E -v "pdfsink:$SCRIBALON_PRINT_OUT" -m raw 2>/dev/null

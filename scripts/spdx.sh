@@ -34,7 +34,7 @@ comment_for() {
 
 # Lines that must stay above the licence line.
 keeps_first_line() {
-    head -n 1 "$1" | grep -qE '^(#!|<\?xml |<!DOCTYPE )'
+    head -n 1 "$1" | grep -E '^(#!|<\?xml |<!DOCTYPE )' >/dev/null
 }
 
 if [ -d "$root/.git" ] || [ -f "$root/.git" ]; then
@@ -48,7 +48,7 @@ for file in "${files[@]}"; do
     [ -f "$root/$file" ] || continue
     line=$(comment_for "$file")
     [ -n "$line" ] || continue
-    head -n 2 "$root/$file" | grep -q 'SPDX-License-Identifier:' && continue
+    head -n 2 "$root/$file" | grep 'SPDX-License-Identifier:' >/dev/null && continue
     if $check; then
         echo "no SPDX line: $file"
         missing=$((missing + 1))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # From a fresh Debian 12 machine to a passing test suite: installs what is
-# missing, builds with warnings as errors, starts a private print system and
-# an X server, and runs every test inside a D-Bus session.
+# missing, builds with warnings as errors, and runs the tests side by side,
+# each with an X server, a print system and a D-Bus session of its own.
 #
 #   scripts/test.sh [ctest arguments...]     e.g. scripts/test.sh -R editor
 #
@@ -28,4 +28,9 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 mkdir -p "$work/home"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure --timeout 600 "$@"
+# Each test brings its own X server, print system and D-Bus session
+# (tests/support/session.sh), so they run side by side; the services started
+# above serve a test that runs without one. SCRIBALON_TEST_JOBS sets how many
+# run at once (default: one a core).
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure --timeout 600 \
+    --parallel "${SCRIBALON_TEST_JOBS:-$(nproc)}" "$@"

@@ -256,13 +256,23 @@ void TestAbout::loadSetsTheTexts()
     QCOMPARE(about.lblDescription->text(),
              QStringLiteral("Create letters, notes and documents in phonetically correct "
                             "Hieroglyphs. Send letters in code to friends."));
-    const QString warning = about.lblDisclaimer->text();
-    for (const char *word : {"copyright law", "international treaties", "civil", "criminal"})
-        QVERIFY2(warning.contains(QLatin1String(word)), word);
-    // The warning fits its label.
+    // The licence notice: free software under the GPL 3 or later, what it
+    // allows, where the licence text is (a file every Debian has).
+    const QString notice = about.lblDisclaimer->text();
+    QCOMPARE(notice,
+             QStringLiteral("Scribalon is free software under the GNU General Public License, "
+                            "version 3 or any later version: you may copy it, change it and pass "
+                            "it on under that licence. It comes with no warranty. The licence text "
+                            "is in /usr/share/common-licenses/GPL-3 on Debian, and in the "
+                            "package's copyright file."));
+    QVERIFY(QFile::exists(QStringLiteral("/usr/share/common-licenses/GPL-3")));
+    // The notice fits its label.
     const QRect needed = about.lblDisclaimer->fontMetrics().boundingRect(
-        about.lblDisclaimer->rect(), Qt::TextWordWrap, warning);
-    QVERIFY(needed.height() <= about.lblDisclaimer->height());
+        about.lblDisclaimer->rect(), Qt::TextWordWrap, notice);
+    QVERIFY2(needed.height() <= about.lblDisclaimer->height(),
+             qPrintable(QStringLiteral("%1 px needed, %2 px there")
+                            .arg(needed.height())
+                            .arg(about.lblDisclaimer->height())));
     QCOMPARE(about.cmdOK->text(), QStringLiteral("OK"));
     QCOMPARE(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
     QCOMPARE(about.cmdSysInfo->shortcut(), QKeySequence(QStringLiteral("Alt+S")));

@@ -7,6 +7,7 @@
 #include "editor/glyphs.h"
 #include "platform/forms.h"
 #include "support/modal.h"
+#include "support/owneddaemon.h"
 #include "support/run.h"
 #include "support/smalltmpfs.h"
 
@@ -43,7 +44,8 @@ QString sourceDir()
 }
 
 // A second print system of our own, for the cases the shared one must not
-// be turned into: no queue at all, or queues but no default.
+// be turned into: no queue at all, or queues but no default. The daemon
+// ends with this process, however it ends.
 class PrivateCups
 {
 public:
@@ -51,28 +53,23 @@ public:
     {
         if (!m_dir.isValid())
             return false;
-        return runOk(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
-                     {QStringLiteral("start"), m_dir.path()});
+        return m_daemon.start(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
+                              {QStringLiteral("run"), m_dir.path()}) &&
+               runOk(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
+                     {QStringLiteral("wait"), m_dir.path(), QString::number(m_daemon.pid())});
     }
     ~PrivateCups() { stop(); }
-    void stop()
-    {
-        run(sourceDir() + QStringLiteral("/scripts/private-cups.sh"),
-            {QStringLiteral("stop"), m_dir.path()});
-    }
+    void stop() { m_daemon.stop(); }
     // A default queue "PDF" that keeps each job in out().
     bool addDefaultQueue();
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
     QString folder() const { return m_dir.path(); }
     QString out() const { return m_dir.path() + QStringLiteral("/out"); }
-    qint64 pid() const
-    {
-        QFile f(m_dir.path() + QStringLiteral("/daemon.pid"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
-    }
+    qint64 pid() const { return m_daemon.pid(); }
 
 private:
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/scribalon-cups-XXXXXX")};
+    OwnedDaemon m_daemon;
 };
 
 // Points the program's print system elsewhere until the end of the scope.

@@ -42,7 +42,7 @@ matches() {
         [ ! -s "$file" ]
     else
         # One line with the newlines spelled out, so that the pattern spans them.
-        awk '{printf "%s\\n", $0}' "$file" | grep -qE -- "$re"
+        awk '{printf "%s\\n", $0}' "$file" | grep -E -- "$re" >/dev/null
     fi
 }
 

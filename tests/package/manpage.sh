@@ -23,7 +23,7 @@ section() { awk -v s="$1" '/^[A-Z][A-Z ]+$/ {on = ($0 == s); next} on' <<<"$man"
 
 usage=$(sed -n '1s/^Usage: //p' <<<"$help")
 [ -n "$usage" ] || fail "--help does not begin with a usage line"
-section SYNOPSIS | grep -qxF -- "$usage" || fail "the synopsis is not '$usage'"
+section SYNOPSIS | grep -xF -- "$usage" >/dev/null || fail "the synopsis is not '$usage'"
 
 # Options: "  -h, --help     Text." in the help; the names, then the text, in the page.
 options=$(sed -n '/^Options:$/,/^$/{/^  -/p}' <<<"$help")
@@ -31,7 +31,7 @@ options=$(sed -n '/^Options:$/,/^$/{/^  -/p}' <<<"$help")
 while IFS= read -r line; do
     names=$(sed -E 's/^ +(-[^ ]+(, -[^ ]+)*) {2,}.*/\1/' <<<"$line")
     text=$(sed -E 's/^ +-[^ ]+(, -[^ ]+)* {2,}//' <<<"$line")
-    section OPTIONS | grep -A1 -xF -- "$names" | tail -1 | grep -qxF -- "$text" \
+    section OPTIONS | grep -A1 -xF -- "$names" | tail -1 | grep -xF -- "$text" >/dev/null \
         || fail "the page does not give option '$names' as '$text'"
 done <<<"$options"
 extra=$(section OPTIONS | grep '^-' | grep -vxF -f <(sed -E 's/^ +(-[^ ]+(, -[^ ]+)*) {2,}.*/\1/' <<<"$options") || true)

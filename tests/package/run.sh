@@ -17,10 +17,11 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "skipped: needs root or passwordless sudo"; exit 77; }
     sudo=(sudo -n)
 fi
-if dpkg-query -W -f='${Status}' scribalon 2>/dev/null | grep -q ' installed$'; then
+if dpkg-query -W -f='${Status}' scribalon 2>/dev/null | grep ' installed$' >/dev/null; then
     echo "skipped: a scribalon package is installed already"; exit 77
 fi
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
+# Another apt (an update, another test run) may hold the dpkg lock: wait for it.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scribalon-package.XXXXXX")
 chmod 755 "$work" # apt reads the package as its own unprivileged user
@@ -87,9 +88,9 @@ grep -qE ' __[a-z]+_chk(@|$)' "$work/symbols" || fail "no fortified calls"
 for module in print helpengine; do
     file=$work/root/usr/lib/scribalon/modules/$module.so
     [ -f "$file" ] || fail "no module $module.so"
-    readelf -d "$file" | grep -q 'FLAGS.*BIND_NOW' || fail "$module.so not linked with -z now"
-    readelf -lSW "$file" | grep -q 'GNU_RELRO' || fail "$module.so has no RELRO segment"
-    ! readelf -lSW "$file" | grep -qE ' \.(symtab|comment|debug_info) ' || fail "$module.so is not stripped"
+    readelf -d "$file" | grep 'FLAGS.*BIND_NOW' >/dev/null || fail "$module.so not linked with -z now"
+    readelf -lSW "$file" | grep 'GNU_RELRO' >/dev/null || fail "$module.so has no RELRO segment"
+    ! readelf -lSW "$file" | grep -E ' \.(symtab|comment|debug_info) ' >/dev/null || fail "$module.so is not stripped"
     # (and the linker's own marks of its sections' ends)
     [ "$(readelf --dyn-syms -W "$file" | awk '$5 == "GLOBAL" && $7 != "UND" {print $8}' |
         grep -vxE '_edata|_end|__bss_start')" = scribalon_module_entry ] \
@@ -115,14 +116,14 @@ grep -q '<svg [^>]*viewBox="0 0 128 128"' /usr/share/icons/hicolor/scalable/apps
 # The licence and the history, where Debian keeps them.
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     /usr/share/doc/scribalon/copyright || fail "no machine-readable copyright file"
-zcat /usr/share/doc/scribalon/changelog.gz | grep -q '^scribalon (2\.0\.0) ' || fail "no changelog"
+zcat /usr/share/doc/scribalon/changelog.gz | grep '^scribalon (2\.0\.0) ' >/dev/null || fail "no changelog"
 
 # The manual page, compressed, as man finds it, saying what --help says.
 gzip -t /usr/share/man/man1/scribalon.1.gz || fail "the manual page is not compressed"
 [ "$(man -w scribalon)" = /usr/share/man/man1/scribalon.1.gz ] || fail "man does not find the page"
 "$(dirname "$0")/manpage.sh" /usr/share/man/man1/scribalon.1.gz /usr/bin/scribalon
 [ "$(/usr/bin/scribalon --version)" = "Scribalon 2.0.0" ] || fail "scribalon --version"
-command=$(sed -n 's/^Exec=//p' /usr/share/applications/scribalon.desktop)
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.scribalon.Scribalon.desktop)
 [ -n "$command" ] || fail "no Exec line in the desktop entry"
 
 # shellcheck disable=SC2086  # the Exec line is a command line

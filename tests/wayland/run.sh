@@ -50,6 +50,15 @@ wait_for() {
     done
     fail "$what"
 }
+# The program ends within 30 s (fails with WHAT otherwise); returns its status.
+ends() {
+    for _ in $(seq 150); do
+        kill -0 "$client" 2>/dev/null || break
+        sleep 0.2
+    done
+    ! kill -0 "$client" 2>/dev/null || fail "$1"
+    wait "$client"
+}
 
 XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket=scribalon-test --no-config \
     --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
@@ -72,7 +81,7 @@ focused() {
         "$work/client.log"
 }
 keys() {
-    xdotool windowfocus --sync "$output"
+    timeout 10 xdotool windowfocus --sync "$output" || fail "weston's window does not get the focus"
     xdotool "$@"
 }
 
@@ -100,7 +109,7 @@ keys key F1
 find_viewer() {
     local p
     for p in $(pgrep -f -- -collectionFile 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$runtime" \
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -xF "XDG_RUNTIME_DIR=$runtime" >/dev/null \
             && { viewer=$p; return 0; }
     done
     return 1
@@ -119,18 +128,18 @@ viewer=
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=scribalon-test XDG_SESSION_TYPE=wayland \
     WAYLAND_DEBUG=client "$program" >"$work/client.out" 2>"$work/client.log" &
 client=$!
-on_x() { xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version 2\.0' 2>/dev/null | grep -q .; }
+on_x() { xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version 2\.0' 2>/dev/null | grep . >/dev/null; }
 wait_for "with an X server there, the start screen is not on it" on_x
 ! grep -q 'set_title(' "$work/client.log" || fail "a window went to the compositor, not the X server"
 start=$(xdotool search --onlyvisible --pid "$client" --name '^Scribalon Version' | head -1)
-xdotool windowfocus --sync "$start" key F1
+timeout 10 xdotool windowfocus --sync "$start" key F1 || fail "the start screen does not get the focus"
 wait_for "F1 on the X server started no help viewer" find_viewer
-! tr '\0' '\n' <"/proc/$viewer/environ" | grep -q '^QT_QPA_PLATFORM=' \
+! tr '\0' '\n' <"/proc/$viewer/environ" | grep '^QT_QPA_PLATFORM=' >/dev/null \
     || fail "the help viewer was handed the program's choice of window system"
 kill "$viewer"
 viewer=
-xdotool windowfocus --sync "$start" key Escape
-wait "$client" || fail "the program on the X server ended with $?"
+timeout 10 xdotool windowfocus --sync "$start" key Escape || fail "the start screen does not get the focus"
+ends "Esc does not end the program on the X server" || fail "the program on the X server ended with $?"
 client=
 
 # No X server answers: the compositor, whose seat ends the program with Esc.
@@ -139,6 +148,6 @@ env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=scribalon-test
 client=$!
 wait_for "without an X server, the start screen never reaches the compositor" focused "Scribalon Version 2.0"
 keys key Escape
-wait "$client" || fail "the program on the compositor ended with $?"
+ends "Esc does not end the program on the compositor" || fail "the program on the compositor ended with $?"
 client=
 echo "wayland: typed, printed and opened the help on weston; X first, the compositor where no X server answers"
