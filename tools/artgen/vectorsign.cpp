@@ -24,6 +24,8 @@ constexpr qreal Fine = 64;
 constexpr qreal SmallestPart = 3;
 // How far a fill's stored edge may lie from the exact one, in units.
 constexpr qreal Tolerance = 0.01;
+// How much wider the outline's lines are drawn than the font has them.
+constexpr qreal LineWeight = 0.6;
 
 // The font's unhinted outline of the sign at a pixel size, its origin at
 // `origin`.
@@ -95,6 +97,22 @@ QPolygonF thinned(const QPolygonF &contour, qreal tolerance)
     return out;
 }
 
+// The path's union as contours of as few points as stay within the
+// tolerance, even-odd filled.
+QPainterPath thinned(const QPainterPath &path)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF &contour : path.simplified().toSubpathPolygons()) {
+        const QPolygonF fewer = thinned(contour, Tolerance * Fine);
+        if (fewer.size() >= 3) {
+            out.addPolygon(fewer);
+            out.closeSubpath();
+        }
+    }
+    return out;
+}
+
 double signedArea(const QPolygonF &polygon)
 {
     double area = 0;
@@ -120,7 +138,7 @@ QPainterPath silhouette(const QPainterPath &outline)
     return solid;
 }
 
-// The parts the ink encloses, reaching a little under the ink around them
+// The parts the (emboldened) ink encloses, reaching a little under the ink around them
 // (so that no seam of white shows between fill and line) but never past
 // the ink's outer edge.
 QPainterPath enclosed(const QPainterPath &outline)
@@ -130,27 +148,31 @@ QPainterPath enclosed(const QPainterPath &outline)
     // glyph it would show as a stray dot of fill.
     QPainterPath holes;
     holes.setFillRule(Qt::OddEvenFill);
-    for (const QPolygonF &contour : solid.subtracted(outline).simplified().toSubpathPolygons())
+    for (const QPolygonF &contour : solid.subtracted(outline).simplified().toSubpathPolygons()) {
         if (std::abs(signedArea(contour)) >= SmallestPart * Fine * Fine) {
             holes.addPolygon(contour);
             holes.closeSubpath();
         }
+    }
     if (holes.isEmpty())
         return {};
     QPainterPathStroker rim;
     rim.setWidth(0.5 * Fine);
     rim.setJoinStyle(Qt::RoundJoin);
     QPainterPath reach = holes.united(rim.createStroke(holes));
-    QPainterPath out;
-    out.setFillRule(Qt::OddEvenFill);
-    for (const QPolygonF &contour : reach.intersected(solid).simplified().toSubpathPolygons()) {
-        const QPolygonF fewer = thinned(contour, Tolerance * Fine);
-        if (fewer.size() >= 3) {
-            out.addPolygon(fewer);
-            out.closeSubpath();
-        }
-    }
-    return out;
+    return thinned(reach.intersected(solid));
+}
+
+// The outline's lines made `LineWeight` wider, half on each side: the
+// font draws them thin for large sizes, the glyphs show them as lines of
+// about a pixel.
+QPainterPath emboldened(const QPainterPath &outline)
+{
+    QPainterPathStroker pen;
+    pen.setWidth(LineWeight * Fine);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return thinned(outline.united(pen.createStroke(outline)));
 }
 
 QString number(qreal v)
@@ -265,11 +287,12 @@ SignDrawing drawSign(const SignPainter &signs, const GlyphDesign &design)
     const int left = (32 - ink.width()) / 2;
     const int top = design.onBase ? 31 - ink.height() : (32 - ink.height()) / 2;
     d.origin = QPointF(left - ink.left(), top - ink.top());
-    d.outline = outlineOf(design.sign, d.pixelSize, d.origin);
-    if (d.fill) {
-        const QPainterPath fine = outlineOf(design.sign, d.pixelSize * Fine, d.origin * Fine);
-        d.filled = QTransform::fromScale(1 / Fine, 1 / Fine).map(enclosed(fine));
-    }
+    const QPainterPath bold =
+        emboldened(outlineOf(design.sign, d.pixelSize * Fine, d.origin * Fine));
+    const QTransform down = QTransform::fromScale(1 / Fine, 1 / Fine);
+    d.outline = down.map(bold);
+    if (d.fill)
+        d.filled = down.map(enclosed(bold));
     return d;
 }
 
