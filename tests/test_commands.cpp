@@ -928,6 +928,28 @@ private slots:
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
     }
 
+    // Ten thousand glyphs print small: each sign is kept once, in the
+    // font, and placed as often as it appears.
+    void tenThousandGlyphsPrintUnderAMegabyte()
+    {
+        frmNote &w = loadEditor();
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789,. ");
+        QString typed;
+        for (int i = 0; i < 10000; ++i)
+            typed += alphabet[(i * 11 + i / 39) % alphabet.size()];
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), 10000);
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        qInfo("%lld bytes for 10,000 glyphs", QFileInfo(job).size());
+        QVERIFY2(QFileInfo(job).size() < 1000 * 1000,
+                 qPrintable(QStringLiteral("%1 bytes").arg(QFileInfo(job).size())));
+        QVERIFY(drawnImages(job).isEmpty());
+        verifyTextOf(job, w);
+    }
+
 private:
     QByteArray m_sharedServer;
     PrivateCups m_noQueue;
