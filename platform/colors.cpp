@@ -2,7 +2,10 @@
 #include "colors.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QStyle>
 
 namespace platform
 {
@@ -25,6 +28,48 @@ QColor vbColor(std::uint32_t value)
         }
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+namespace
+{
+
+bool isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
+}
+
+void lightenIfDark()
+{
+    if (isDark(QApplication::palette()))
+        QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// Puts the light palette back after each change of the desktop's.
+class PaletteKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            lightenIfDark();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void KeepLightPalette()
+{
+    static QPointer<PaletteKeeper> keeper;
+    if (!keeper) {
+        keeper = new PaletteKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+    lightenIfDark();
 }
 
 } // namespace platform
