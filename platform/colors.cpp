@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
-#include <QStyle>
 
 namespace platform
 {
@@ -39,10 +38,20 @@ bool isDark(const QPalette &palette)
            palette.color(QPalette::WindowText).lightness();
 }
 
+// Qt's own light grey, with black text on white boxes. Not the style's
+// standard palette: a desktop theme gives its own palette there too.
+QPalette lightPalette()
+{
+    QPalette light(QColor(239, 239, 239));
+    light.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    light.setColor(QPalette::HighlightedText, Qt::white);
+    return light;
+}
+
 void lightenIfDark()
 {
     if (isDark(QApplication::palette()))
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setPalette(lightPalette());
 }
 
 // Puts the light palette back after each change of the desktop's.

@@ -70,7 +70,9 @@ private slots:
     void initTestCase()
     {
         app::registerWindows();
-        QApplication::setPalette(darkPalette());
+        // Dark already where the desktop theme is (QT_QPA_PLATFORMTHEME).
+        if (QApplication::palette().color(QPalette::Window).lightness() > 128)
+            QApplication::setPalette(darkPalette());
         KeepLightPalette();
     }
 
