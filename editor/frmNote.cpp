@@ -511,9 +511,9 @@ RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
         const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
         if (glyph.cacheKey() == picture.cacheKey() ||
             glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
-            return {editor::glyphText(h), editor::glyphName(h)};
+            return {editor::glyphText(h), editor::glyphName(h), editor::glyphResource(h)};
     }
-    return {QString(QChar(0xFFFC)), QString()};
+    return {QString(QChar(0xFFFC)), QString(), QString()};
 }
 
 // ---- Document commands ----------------------------------------------------
