@@ -78,6 +78,9 @@ private:
 // truth values are True and False; a font is a nested block. Lines starting
 // with # or ; are comments. Names and keys are letters, digits and _, not
 // starting with a digit.
+// A nested block that is never closed ends at the first line that cannot
+// belong to it (a key no font has, another block, a [Name]); it is kept as
+// an unreadable key, and the keys after it are its instance's own.
 //
 // A description read from a text and written again gives the same text:
 // its line ends (\n or \r\n), blank lines, comments, unknown keys and
