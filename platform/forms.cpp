@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -196,7 +197,11 @@ void Form::mouseMoveEvent(QMouseEvent *event)
 
 void Form::leaveEvent(QEvent *event)
 {
-    Form_MouseLeave();
+    // A modal window shown over this one (a message box, the About box)
+    // takes the pointer from it with a leave of its own while the pointer
+    // stays where it was: that is no leaving.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        Form_MouseLeave();
     QWidget::leaveEvent(event);
 }
 

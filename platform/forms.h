@@ -107,7 +107,8 @@ protected:
         Q_UNUSED(x);
         Q_UNUSED(y);
     }
-    // The pointer left the window.
+    // The pointer left the window (not when a modal window shown over it
+    // takes the pointer while it stays over this one).
     virtual void Form_MouseLeave() {}
 
     void closeEvent(QCloseEvent *event) override;
