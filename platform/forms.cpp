@@ -72,6 +72,7 @@ QMargins Form::frame() const
     if (!m_frameAsked) {
         m_frameAsked = true;
         m_frame = requestFrameExtents(const_cast<Form *>(this));
+        m_frameToCome = m_frame.isNull() && frameComesAfterMapping();
     }
     return m_frame;
 }
@@ -203,6 +204,24 @@ void Form::leaveEvent(QEvent *event)
     if (!rect().contains(mapFromGlobal(QCursor::pos())))
         Form_MouseLeave();
     QWidget::leaveEvent(event);
+}
+
+bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (m_frameToCome) {
+        // A window manager may announce an empty frame first, while it
+        // makes the decorations.
+        if (const std::optional<QMargins> extents = announcedFrameExtents(this, eventType, message);
+            extents && !extents->isNull()) {
+            m_frameToCome = false;
+            m_frame = *extents;
+            if (m_centreWhenFramed) {
+                m_centreWhenFramed = false;
+                CentreOnScreen(*this);
+            }
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void Form::setMousePointer(MousePointer pointer)
@@ -393,6 +412,9 @@ void CentreOnScreen(Form &form)
 {
     form.setTop(float(centredOffset(screenHeightTwips(), form.Height())));
     form.setLeft(float(centredOffset(screenWidthTwips(), form.Width())));
+    // Under a window manager that frames a window only once it is mapped,
+    // the outer size is known only then.
+    form.m_centreWhenFramed = form.m_frameToCome;
 }
 
 } // namespace platform

@@ -2,6 +2,9 @@
 #pragma once
 #include <QMargins>
 
+#include <optional>
+
+class QByteArray;
 class QWidget;
 
 // What the desktop's window manager does around a program's windows: the
@@ -17,6 +20,16 @@ namespace platform
 // the outer size is known while it is placed; empty without a window
 // manager.
 QMargins requestFrameExtents(QWidget *window);
+
+// Whether a window manager runs that gives a window its frame only after
+// mapping it (it takes no frame request): the frame arrives as a change of
+// the window's frame property once it is shown.
+bool frameComesAfterMapping();
+// The frame a native event of window (eventType and message as Qt hands
+// them to QWidget::nativeEvent) announces; std::nullopt for any other
+// event.
+std::optional<QMargins> announcedFrameExtents(QWidget *window, const QByteArray &eventType,
+                                              const void *message);
 
 struct WindowDecorations {
     bool inTaskbar = true; // the window has a taskbar entry of its own
