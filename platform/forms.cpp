@@ -211,7 +211,8 @@ bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *resu
     if (m_frameToCome) {
         // A window manager may announce an empty frame first, while it
         // makes the decorations.
-        if (const std::optional<QMargins> extents = announcedFrameExtents(this, eventType, message);
+        if (const std::optional<QMargins> extents =
+                m_frameAnnouncements.take(this, eventType, message);
             extents && !extents->isNull()) {
             m_frameToCome = false;
             m_frame = *extents;

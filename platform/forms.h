@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/windowframe.h"
+
 #include <QHash>
 #include <QMargins>
 #include <QPointer>
@@ -145,6 +147,7 @@ private:
     // Centred while the frame was still to come: centred again, once, by
     // the outer frame when it comes.
     bool m_centreWhenFramed = false;
+    FrameAnnouncements m_frameAnnouncements;
     MousePointer m_pointer = MousePointer::Default;
     bool m_keyPreview = false;
     bool m_unloading = false;

@@ -128,8 +128,8 @@ bool frameComesAfterMapping()
     return c && windowManagerRuns(c) && !windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS");
 }
 
-std::optional<QMargins> announcedFrameExtents(QWidget *window, const QByteArray &eventType,
-                                              const void *message)
+std::optional<QMargins> FrameAnnouncements::take(QWidget *window, const QByteArray &eventType,
+                                                 const void *message)
 {
     xcb_connection_t *c = connection();
     if (!c || eventType != "xcb_generic_event_t" || !window->testAttribute(Qt::WA_WState_Created))
@@ -139,10 +139,13 @@ std::optional<QMargins> announcedFrameExtents(QWidget *window, const QByteArray 
         return std::nullopt;
     const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (change->window != id || change->atom != extents || change->state != XCB_PROPERTY_NEW_VALUE)
+    if (change->window != id || change->state != XCB_PROPERTY_NEW_VALUE)
         return std::nullopt;
-    return frameExtents(c, id, extents);
+    if (!m_extentsAtom)
+        m_extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    if (change->atom != m_extentsAtom)
+        return std::nullopt;
+    return frameExtents(c, id, m_extentsAtom);
 }
 
 void declareDecorations(QWidget *window, const WindowDecorations &decorations)

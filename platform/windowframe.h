@@ -2,6 +2,7 @@
 #pragma once
 #include <QMargins>
 
+#include <cstdint>
 #include <optional>
 
 class QByteArray;
@@ -25,11 +26,18 @@ QMargins requestFrameExtents(QWidget *window);
 // mapping it (it takes no frame request): the frame arrives as a change of
 // the window's frame property once it is shown.
 bool frameComesAfterMapping();
-// The frame a native event of window (eventType and message as Qt hands
-// them to QWidget::nativeEvent) announces; std::nullopt for any other
-// event.
-std::optional<QMargins> announcedFrameExtents(QWidget *window, const QByteArray &eventType,
-                                              const void *message);
+// Picks the frame the window manager announces out of a window's native
+// events (eventType and message as Qt hands them to QWidget::nativeEvent).
+class FrameAnnouncements
+{
+public:
+    // The frame the event announces; std::nullopt for any other event.
+    // Costs no round trip to the X server unless the event is the frame's.
+    std::optional<QMargins> take(QWidget *window, const QByteArray &eventType, const void *message);
+
+private:
+    std::uint32_t m_extentsAtom = 0; // asked for once
+};
 
 struct WindowDecorations {
     bool inTaskbar = true; // the window has a taskbar entry of its own
