@@ -71,8 +71,7 @@ QMargins Form::frame() const
 {
     if (!m_frameAsked) {
         m_frameAsked = true;
-        m_frame = requestFrameExtents(const_cast<Form *>(this));
-        m_frameToCome = m_frame.isNull() && frameComesAfterMapping();
+        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome);
     }
     return m_frame;
 }

@@ -92,11 +92,18 @@ std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t id, xcb_a
 
 } // namespace
 
-QMargins requestFrameExtents(QWidget *window)
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping)
 {
+    if (comesAfterMapping)
+        *comesAfterMapping = false;
     xcb_connection_t *c = connection();
-    if (!c || !windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
+    if (!c || !windowManagerRuns(c))
         return {};
+    if (!windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+        if (comesAfterMapping)
+            *comesAfterMapping = true;
+        return {};
+    }
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
 
@@ -120,12 +127,6 @@ QMargins requestFrameExtents(QWidget *window)
             return {};
         QThread::msleep(1);
     }
-}
-
-bool frameComesAfterMapping()
-{
-    xcb_connection_t *c = connection();
-    return c && windowManagerRuns(c) && !windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS");
 }
 
 std::optional<QMargins> FrameAnnouncements::take(QWidget *window, const QByteArray &eventType,

@@ -19,13 +19,12 @@ namespace platform
 // The frame the window manager puts around window (left, top, right,
 // bottom, in pixels). Asked for before the window is first shown, so that
 // the outer size is known while it is placed; empty without a window
-// manager.
-QMargins requestFrameExtents(QWidget *window);
+// manager. Empty as well under a window manager that gives a window its
+// frame only after mapping it (it takes no frame request): comesAfterMapping,
+// when given, says so, and the frame arrives as a change of the window's
+// frame property once it is shown (FrameAnnouncements).
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping = nullptr);
 
-// Whether a window manager runs that gives a window its frame only after
-// mapping it (it takes no frame request): the frame arrives as a change of
-// the window's frame property once it is shown.
-bool frameComesAfterMapping();
 // Picks the frame the window manager announces out of a window's native
 // events (eventType and message as Qt hands them to QWidget::nativeEvent).
 class FrameAnnouncements
