@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturecopy.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <zlib.h>
+
+namespace platform
+{
+
+QByteArray ByteStream::next(qsizetype atMost)
+{
+    while (!m_done && m_pending.size() < atMost)
+        m_done = !produce(m_pending);
+    if (m_pending.size() <= atMost)
+        return std::exchange(m_pending, QByteArray());
+    QByteArray piece = m_pending.left(atMost);
+    m_pending.remove(0, atMost);
+    return piece;
+}
+
+QByteArray PictureCopy::readAll(ByteStream &stream)
+{
+    QByteArray all;
+    while (!stream.atEnd())
+        all += stream.next(1 << 20);
+    return all;
+}
+
+PictureCopy::PictureCopy(PictureSheet sheet, qreal scale, std::vector<Drawing> drawings)
+    : m_sheet(std::move(sheet)), m_scale(scale),
+      m_cellPixels(std::max(1, int(std::lround(m_sheet.cellSize * scale)))),
+      m_drawings(std::move(drawings))
+{
+    m_sheet.perLine = std::max(1, m_sheet.perLine);
+    m_drawings.resize(m_sheet.pictures.size());
+    for (size_t i = 0; i < m_drawings.size(); ++i) {
+        QImage &cell = m_drawings[i].cell;
+        if (cell.isNull())
+            cell = m_sheet.pictures[i].scaled(m_cellPixels, m_cellPixels, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+        // Painted straight onto the rows, without conversion.
+        cell = cell.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+int PictureCopy::lines() const
+{
+    return (glyphs() + m_sheet.perLine - 1) / m_sheet.perLine;
+}
+
+int PictureCopy::pngLines() const
+{
+    return std::min(lines(), MaxPngHeight / m_cellPixels);
+}
+
+int PictureCopy::pngGlyphs() const
+{
+    return std::min(glyphs(), pngLines() * m_sheet.perLine);
+}
+
+QSize PictureCopy::pngSize() const
+{
+    return {std::min(glyphs(), m_sheet.perLine) * m_cellPixels, pngLines() * m_cellPixels};
+}
+
+qint64 PictureCopy::fullPngHeight() const
+{
+    return qint64(lines()) * m_cellPixels;
+}
+
+QSize PictureCopy::svgSize() const
+{
+    return {std::min(glyphs(), m_sheet.perLine) * m_sheet.cellSize, lines() * m_sheet.cellSize};
+}
+
+const QImage &PictureCopy::cellImage(std::uint32_t picture) const
+{
+    return m_drawings[picture].cell;
+}
+
+QByteArray PictureCopy::svgElements(std::uint32_t picture) const
+{
+    if (!m_drawings[picture].svg.isEmpty())
+        return m_drawings[picture].svg;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    m_sheet.pictures[picture].save(&buffer, "PNG");
+    const QSize size = m_sheet.pictures[picture].size();
+    return "<image width=\"" + QByteArray::number(size.width()) + "\" height=\"" +
+           QByteArray::number(size.height()) + "\" xlink:href=\"data:image/png;base64," +
+           png.toBase64() + "\"/>";
+}
+
+namespace
+{
+
+// A PNG written a line of glyphs at a time: each line is painted into a
+// band as high as a cell, filtered and deflated, and the band is used
+// again for the next line.
+class PngStream : public ByteStream
+{
+public:
+    explicit PngStream(std::shared_ptr<const PictureCopy> copy)
+        : m_copy(std::move(copy)), m_size(m_copy->pngSize()),
+          m_band(m_size.width(), m_copy->cellPixels(), QImage::Format_RGB32),
+          m_row(size_t(m_size.width()) * 3 + 1), m_above(m_row.size(), 0),
+          m_out(1 << 16, Qt::Uninitialized)
+    {
+        if (deflateInit(&m_z, Z_DEFAULT_COMPRESSION) != Z_OK)
+            throw std::runtime_error("the PNG compressor cannot start");
+    }
+    ~PngStream() override { deflateEnd(&m_z); }
+
+protected:
+    bool produce(QByteArray &out) override
+    {
+        if (m_line == 0 && !m_started) {
+            m_started = true;
+            out.append("\x89PNG\r\n\x1a\n", 8);
+            QByteArray header;
+            appendBigEndian(header, std::uint32_t(m_size.width()));
+            appendBigEndian(header, std::uint32_t(m_size.height()));
+            header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+            appendChunk(out, "IHDR", header);
+            return true;
+        }
+        if (m_line < m_copy->pngLines()) {
+            paintLine(m_line++);
+            for (int y = 0; y < m_band.height(); ++y)
+                deflateRow(out, y);
+            return true;
+        }
+        finish(out);
+        return false;
+    }
+
+private:
+    static void appendBigEndian(QByteArray &out, std::uint32_t v)
+    {
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        out.append(bytes, 4);
+    }
+    static void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
+    {
+        appendBigEndian(out, std::uint32_t(data.size()));
+        const qsizetype start = out.size();
+        out.append(type, 4);
+        out.append(data);
+        const auto *typed = reinterpret_cast<const Bytef *>(out.constData() + start);
+        appendBigEndian(
+            out, std::uint32_t(crc32(crc32(0, nullptr, 0), typed, uInt(out.size() - start))));
+    }
+
+    void paintLine(int line)
+    {
+        const PictureSheet &sheet = m_copy->sheet();
+        const int cell = m_copy->cellPixels();
+        m_band.fill(Qt::white); // after the last glyph
+        QPainter p(&m_band);
+        const size_t first = size_t(line) * size_t(sheet.perLine);
+        const size_t end = std::min(sheet.cells.size(), first + size_t(sheet.perLine));
+        for (size_t pos = first; pos < end; ++pos)
+            p.drawImage(int(pos - first) * cell, 0, m_copy->cellImage(sheet.cells[pos]));
+    }
+
+    // One row with the "Up" filter: glyph rows repeat the row above them
+    // in long runs, which then deflate to almost nothing.
+    void deflateRow(QByteArray &out, int y)
+    {
+        const auto *pixels = reinterpret_cast<const QRgb *>(m_band.constScanLine(y));
+        m_row[0] = 2;
+        for (int x = 0; x < m_size.width(); ++x) {
+            const QRgb c = pixels[x];
+            unsigned char *rgb = &m_row[size_t(x) * 3 + 1];
+            unsigned char *up = &m_above[size_t(x) * 3 + 1];
+            const unsigned char now[3] = {uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))};
+            for (int k = 0; k < 3; ++k) {
+                rgb[k] = uchar(now[k] - up[k]);
+                up[k] = now[k];
+            }
+        }
+        compress(out, m_row.data(), m_row.size(), Z_NO_FLUSH);
+    }
+
+    void compress(QByteArray &out, unsigned char *data, size_t size, int flush)
+    {
+        m_z.next_in = data;
+        m_z.avail_in = uInt(size);
+        int status = Z_OK;
+        do {
+            m_z.next_out = reinterpret_cast<Bytef *>(m_out.data());
+            m_z.avail_out = uInt(m_out.size());
+            status = deflate(&m_z, flush);
+            if (status == Z_STREAM_ERROR)
+                throw std::runtime_error("the PNG compressor failed");
+            const qsizetype made = m_out.size() - qsizetype(m_z.avail_out);
+            if (made > 0)
+                appendChunk(out, "IDAT", m_out.left(made));
+        } while (flush == Z_FINISH ? status != Z_STREAM_END : m_z.avail_out == 0);
+    }
+
+    void finish(QByteArray &out)
+    {
+        compress(out, nullptr, 0, Z_FINISH);
+        appendChunk(out, "IEND", QByteArray());
+    }
+
+    std::shared_ptr<const PictureCopy> m_copy;
+    QSize m_size;
+    QImage m_band;
+    std::vector<unsigned char> m_row;   // the filtered row
+    std::vector<unsigned char> m_above; // the row above, unfiltered
+    QByteArray m_out;
+    z_stream m_z{};
+    int m_line = 0;
+    bool m_started = false;
+};
+
+// The vector picture: one symbol per distinct picture, then per line of
+// the note a group at its height with one use of a symbol per glyph.
+class SvgStream : public ByteStream
+{
+public:
+    explicit SvgStream(std::shared_ptr<const PictureCopy> copy) : m_copy(std::move(copy)) {}
+
+protected:
+    bool produce(QByteArray &out) override
+    {
+        const PictureSheet &sheet = m_copy->sheet();
+        if (!m_started) {
+            m_started = true;
+            header(out);
+            return true;
+        }
+        // A few lines at a time, so that a piece stays near the size asked.
+        for (int i = 0; i < 16 && m_line < m_copy->lines(); ++i, ++m_line) {
+            const size_t first = size_t(m_line) * size_t(sheet.perLine);
+            const size_t end = std::min(sheet.cells.size(), first + size_t(sheet.perLine));
+            out += "<g transform=\"translate(0," +
+                   QByteArray::number(qint64(m_line) * sheet.cellSize) + ")\">";
+            for (size_t pos = first; pos < end; ++pos) {
+                out += "<use xlink:href=\"#g" + QByteArray::number(sheet.cells[pos]) + '"';
+                if (pos > first)
+                    out += " x=\"" + QByteArray::number(qint64(pos - first) * sheet.cellSize) + '"';
+                out += "/>";
+            }
+            out += "</g>\n";
+        }
+        if (m_line < m_copy->lines())
+            return true;
+        out += "</svg>\n";
+        return false;
+    }
+
+private:
+    void header(QByteArray &out) const
+    {
+        const PictureSheet &sheet = m_copy->sheet();
+        const QSize size = m_copy->svgSize();
+        const QByteArray w = QByteArray::number(size.width());
+        const QByteArray h = QByteArray::number(size.height());
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
+               w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
+        out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n<defs>\n";
+        std::vector<bool> used(sheet.pictures.size(), false);
+        for (std::uint32_t c : sheet.cells)
+            used[c] = true;
+        for (std::uint32_t i = 0; i < used.size(); ++i)
+            if (used[i])
+                out += "<symbol id=\"g" + QByteArray::number(i) + "\" overflow=\"visible\">" +
+                       m_copy->svgElements(i) + "</symbol>\n";
+        out += "</defs>\n";
+    }
+
+    std::shared_ptr<const PictureCopy> m_copy;
+    int m_line = 0;
+    bool m_started = false;
+};
+
+} // namespace
+
+std::unique_ptr<ByteStream> PictureCopy::png() const
+{
+    return std::make_unique<PngStream>(shared_from_this());
+}
+
+std::unique_ptr<ByteStream> PictureCopy::svg() const
+{
+    return std::make_unique<SvgStream>(shared_from_this());
+}
+
+} // namespace platform
