@@ -6,6 +6,7 @@
 #include "glyphs.h"
 #include "palettes.h"
 #include "toolbar.h"
+#include "vectorsign.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -104,17 +105,23 @@ QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
 
 void addGlyphs(Artwork &art, const SignPainter &signs)
 {
-    QImage vDrawing;
+    // Each picture has its vector form beside it in signs/, named as the
+    // picture is: the glyph on white, the palette icon on nothing.
+    SignDrawing vSign;
     for (const GlyphDesign &design : glyphDesigns()) {
-        const QImage drawing = drawGlyph(signs, design);
+        const SignDrawing sign = drawSign(signs, design);
+        const QImage drawing = rasterise(sign);
         art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
+        art.files.append({"signs/" + design.holder + ".svg", signSvg(sign, design.holder, true)});
         if (design.letter == 'V')
-            vDrawing = drawing;
+            vSign = sign;
+        if (design.letter.isNull())
+            continue;
         // V and W share one sign and one palette icon: the cord in V's navy.
-        const QImage &shown = design.letter == 'W' ? vDrawing : drawing;
-        if (!design.letter.isNull())
-            art.files.append(
-                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, shown)});
+        const SignDrawing &shown = design.letter == 'W' ? vSign : sign;
+        const QString icon = "imgT" + QString(design.letter);
+        art.files.append({"palette/" + icon + ".ico", paletteIcon(design, rasterise(shown))});
+        art.files.append({"signs/" + icon + ".svg", signSvg(shown, icon, false)});
     }
 }
 
