@@ -466,7 +466,15 @@ void frmNote::mnuCopyPicture_Click()
 {
     // Only the document's still copy is made here, four bytes a glyph;
     // the pictures are made when another program reads them.
-    const auto copy = std::make_shared<const PictureCopy>(RchTxt->sheet());
+    PictureSheet sheet = RchTxt->sheet();
+    for (const QImage &picture : sheet.pictures) {
+        const int holder = HolderOfPicture(picture);
+        sheet.signs.push_back(holder < 0 ? VectorSign()
+                                         : VectorSign::forPicture(editor::glyphResource(holder)));
+    }
+    // As sharp as the screen shows the note.
+    const auto copy =
+        std::make_shared<const PictureCopy>(std::move(sheet), RchTxt->devicePixelRatioF());
     Clipboard::SetPicture(copy);
     if (copy->pngIsCut())
         MsgBox(PictureTooTallText(*copy), vbInformation | vbOKOnly);
@@ -489,6 +497,18 @@ QString frmNote::PictureTooTallText(const PictureCopy &copy)
            QStringLiteral(" lines (") + number(copy.pngGlyphs()) + QStringLiteral(" of ") +
            number(copy.glyphs()) +
            QStringLiteral(" glyphs), and the whole note as a vector picture (SVG).");
+}
+
+int frmNote::HolderOfPicture(const QImage &picture) const
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int h = 0; h < editor::GlyphHolderCount; ++h) {
+        const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
+        if (glyph.cacheKey() == picture.cacheKey() ||
+            glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
+            return h;
+    }
+    return -1;
 }
 
 RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const

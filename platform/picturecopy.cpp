@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -30,21 +31,81 @@ QByteArray PictureCopy::readAll(ByteStream &stream)
     return all;
 }
 
-PictureCopy::PictureCopy(PictureSheet sheet, qreal scale, std::vector<Drawing> drawings)
+namespace
+{
+
+const VectorSign *signOf(const PictureSheet &sheet, size_t picture)
+{
+    return picture < sheet.signs.size() && !sheet.signs[picture].isNull() ? &sheet.signs[picture]
+                                                                          : nullptr;
+}
+
+QImage cellPicture(const QImage &bitmap, const VectorSign *sign, int pixels)
+{
+    QImage cell(pixels, pixels, QImage::Format_RGB32);
+    if (bitmap.size() == QSize(pixels, pixels)) {
+        cell = bitmap.convertToFormat(QImage::Format_RGB32); // pixel for pixel
+    } else if (sign) {
+        cell.fill(Qt::white);
+        QPainter p(&cell);
+        p.drawImage(0, 0, sign->render(pixels));
+    } else {
+        cell = bitmap.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32);
+    }
+    return cell;
+}
+
+QByteArray number(qreal v)
+{
+    QByteArray n = QByteArray::number(v, 'f', 3);
+    while (n.endsWith('0'))
+        n.chop(1);
+    if (n.endsWith('.'))
+        n.chop(1);
+    return n == "-0" ? QByteArray("0") : n;
+}
+
+QByteArray pathData(const QPainterPath &path)
+{
+    QByteArray d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            d += 'M';
+            break;
+        case QPainterPath::LineToElement:
+            d += 'L';
+            break;
+        case QPainterPath::CurveToElement:
+            d += 'C';
+            break;
+        case QPainterPath::CurveToDataElement:
+            d += ' ';
+            break;
+        }
+        d += number(e.x) + ' ' + number(e.y);
+    }
+    return d;
+}
+
+QByteArray pathElement(const QPainterPath &path, const QColor &colour)
+{
+    return "<path fill=\"" + colour.name().toLatin1() + "\" fill-rule=\"" +
+           (path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + "\" d=\"" +
+           pathData(path) + "\"/>";
+}
+
+} // namespace
+
+PictureCopy::PictureCopy(PictureSheet sheet, qreal scale)
     : m_sheet(std::move(sheet)), m_scale(scale),
-      m_cellPixels(std::max(1, int(std::lround(m_sheet.cellSize * scale)))),
-      m_drawings(std::move(drawings))
+      m_cellPixels(std::max(1, int(std::lround(m_sheet.cellSize * scale))))
 {
     m_sheet.perLine = std::max(1, m_sheet.perLine);
-    m_drawings.resize(m_sheet.pictures.size());
-    for (size_t i = 0; i < m_drawings.size(); ++i) {
-        QImage &cell = m_drawings[i].cell;
-        if (cell.isNull())
-            cell = m_sheet.pictures[i].scaled(m_cellPixels, m_cellPixels, Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
-        // Painted straight onto the rows, without conversion.
-        cell = cell.convertToFormat(QImage::Format_RGB32);
-    }
+    for (size_t i = 0; i < m_sheet.pictures.size(); ++i)
+        m_cells.push_back(cellPicture(m_sheet.pictures[i], signOf(m_sheet, i), m_cellPixels));
 }
 
 int PictureCopy::lines() const
@@ -77,15 +138,22 @@ QSize PictureCopy::svgSize() const
     return {std::min(glyphs(), m_sheet.perLine) * m_sheet.cellSize, lines() * m_sheet.cellSize};
 }
 
-const QImage &PictureCopy::cellImage(std::uint32_t picture) const
-{
-    return m_drawings[picture].cell;
-}
-
 QByteArray PictureCopy::svgElements(std::uint32_t picture) const
 {
-    if (!m_drawings[picture].svg.isEmpty())
-        return m_drawings[picture].svg;
+    if (const VectorSign *sign = signOf(m_sheet, picture)) {
+        const qreal side = m_sheet.cellSize;
+        QTransform toCell;
+        toCell.scale(side / VectorSign::Side, side / VectorSign::Side);
+        QByteArray elements;
+        if (sign->isOpaque())
+            elements += "<rect width=\"" + number(side) + "\" height=\"" + number(side) +
+                        "\" fill=\"#ffffff\"/>";
+        if (!sign->fill().isEmpty())
+            elements += pathElement(toCell.map(sign->fill()), sign->fillColor());
+        if (!sign->outline().isEmpty())
+            elements += pathElement(toCell.map(sign->outline()), sign->ink());
+        return elements;
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

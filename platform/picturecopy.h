@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "vectorsign.h"
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -20,8 +21,10 @@ namespace platform
 // screen.
 struct PictureSheet {
     std::vector<std::uint32_t> cells;
-    // Each distinct picture at its size in the document.
+    // Each distinct picture at its size in the document, and its vector
+    // form where it has one (a shorter list, or a null form: none).
     std::vector<QImage> pictures;
+    std::vector<VectorSign> signs;
     int perLine = 1;
     // A cell's size in the document, in logical pixels.
     int cellSize = 32;
@@ -51,18 +54,12 @@ public:
     // The tallest PNG that common picture viewers open, in pixels.
     static constexpr int MaxPngHeight = 16384;
 
-    // How one picture of the sheet is drawn in the copy: rendered at the
-    // copy's cell size in pixels for the PNG, and as SVG elements in a
-    // cell of the sheet's cell size for the vector picture. A picture
-    // without a drawing is scaled for the PNG and carried in the SVG as an
-    // embedded image.
-    struct Drawing {
-        QImage cell;
-        QByteArray svg;
-    };
-
-    // scale: device pixels a logical pixel in the PNG.
-    PictureCopy(PictureSheet sheet, qreal scale = 1, std::vector<Drawing> drawings = {});
+    // scale: device pixels a logical pixel in the PNG. At 1 the PNG shows
+    // the pictures pixel for pixel; at any other scale each is drawn from
+    // its vector form at that size (a picture without one is scaled
+    // smoothly). The SVG carries each vector form as paths, a picture
+    // without one as an embedded image.
+    explicit PictureCopy(PictureSheet sheet, qreal scale = 1);
 
     int glyphs() const { return int(m_sheet.cells.size()); }
     int lines() const;
@@ -85,9 +82,9 @@ public:
     static QByteArray readAll(ByteStream &stream);
 
     const PictureSheet &sheet() const { return m_sheet; }
-    // A picture's rendering at the PNG's cell size.
-    const QImage &cellImage(std::uint32_t picture) const;
-    // A picture's SVG elements (its drawing, or its bitmap as an image).
+    // A picture as the PNG shows it, at the PNG's cell size.
+    const QImage &cellImage(std::uint32_t picture) const { return m_cells[picture]; }
+    // A picture's SVG elements, in a cell of the sheet's cell size.
     QByteArray svgElements(std::uint32_t picture) const;
     int cellPixels() const { return m_cellPixels; }
 
@@ -95,7 +92,7 @@ private:
     PictureSheet m_sheet;
     qreal m_scale;
     int m_cellPixels;
-    std::vector<Drawing> m_drawings;
+    std::vector<QImage> m_cells;
 };
 
 namespace Clipboard
