@@ -248,6 +248,49 @@ private slots:
                      qPrintable(s.key()));
     }
 
+    // ---- Scale ----
+
+    void atOtherScalesTheSignsAreDrawnFromTheirVectorForms_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<qreal>("scale");
+        for (const char *picture : {":/glyphs/imgA.bmp", ":/glyphs/imgR.bmp", ":/glyphs/imgZ.bmp"})
+            for (qreal scale : {1.0, 1.5, 2.0, 3.0})
+                QTest::addRow("%s at %g", picture + 9, scale)
+                    << QString::fromLatin1(picture) << scale;
+    }
+    void atOtherScalesTheSignsAreDrawnFromTheirVectorForms()
+    {
+        QFETCH(QString, picture);
+        QFETCH(qreal, scale);
+        PictureSheet sheet;
+        sheet.pictures = {QImage(picture)};
+        sheet.signs = {VectorSign::forPicture(picture)};
+        QVERIFY(!sheet.pictures[0].isNull() && !sheet.signs[0].isNull());
+        sheet.cells = {0, 0};
+        sheet.perLine = 2;
+        Clipboard::SetPicture(std::make_shared<const PictureCopy>(sheet, scale));
+
+        ClipReader reader(QStringLiteral("image/png"), file(QStringLiteral("scaled.png")));
+        QVERIFY2(reader.finish(), qPrintable(reader.output()));
+        const QImage png =
+            QImage(file(QStringLiteral("scaled.png")), "PNG").convertToFormat(QImage::Format_RGB32);
+        const int cell = int(std::lround(Cell * scale));
+        QCOMPARE(png.size(), QSize(2 * cell, cell));
+        const QImage bitmap = sheet.pictures[0].convertToFormat(QImage::Format_RGB32);
+        QImage expected(cell, cell, QImage::Format_RGB32);
+        if (scale == 1) {
+            expected = bitmap; // pixel for pixel
+        } else {
+            expected.fill(Qt::white);
+            QPainter p(&expected);
+            p.drawImage(0, 0, sheet.signs[0].render(cell));
+            QVERIFY(png.copy(0, 0, cell, cell) != bitmap.scaled(cell, cell)); // not blocks
+        }
+        QVERIFY(png.copy(0, 0, cell, cell) == expected);
+        QVERIFY(png.copy(cell, 0, cell, cell) == expected);
+    }
+
     // ---- A million glyphs ----
 
     void aMillionGlyphsGoAcrossWhileTheProgramAnswers()
