@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -74,6 +75,20 @@ QPainterPath pathOf(const QString &d)
         }
     }
     return path;
+}
+
+// How far two pictures of one size are apart: the mean difference of their
+// channels.
+double distance(const QImage &a, const QImage &b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * a.width() * a.height());
 }
 
 bool samePath(const QPainterPath &a, const QPainterPath &b)
@@ -325,6 +340,40 @@ private slots:
             for (int k = 0; k < paths.size(); ++k)
                 QVERIFY2(samePath(paths[k], expected[k]),
                          qPrintable(QStringLiteral("glyph %1 path %2").arg(i).arg(k)));
+        }
+
+        // A common SVG renderer (librsvg, as GNOME's viewers and image
+        // editors use) opens it and shows each glyph in its cell: nearer to
+        // its own sign's rendering than to any other glyph's.
+        const QString rendered = dir.filePath(QStringLiteral("n-svg.png"));
+        QProcess rsvg;
+        rsvg.start(QStringLiteral("rsvg-convert"),
+                   {dir.filePath(QStringLiteral("n.svg")), QStringLiteral("-o"), rendered});
+        QVERIFY2(rsvg.waitForStarted(), "rsvg-convert (Debian librsvg2-bin) is not installed");
+        QVERIFY(rsvg.waitForFinished());
+        QCOMPARE(rsvg.exitCode(), 0);
+        const QImage picture = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+        const int lines = (int(typed.size()) + per - 1) / per;
+        QCOMPARE(picture.size(), QSize(std::min(int(typed.size()), per) * cell, lines * cell));
+        QList<QImage> signs;
+        for (int h = 0; h < editor::GlyphHolderCount; ++h) {
+            QImage sign(cell, cell, QImage::Format_RGB32);
+            sign.fill(Qt::white);
+            QPainter p(&sign);
+            const VectorSign form = VectorSign::forPicture(editor::glyphResource(h));
+            if (!form.isNull())
+                p.drawImage(0, 0, form.render(cell));
+            signs << sign;
+        }
+        for (int i = 0; i < typed.size(); ++i) {
+            const QImage shown = picture.copy(i % per * cell, i / per * cell, cell, cell);
+            const int own = editor::GlyphForCharacter(typed[i].unicode());
+            const double ownDistance = distance(shown, signs[own]);
+            for (int h = 0; h < signs.size(); ++h)
+                if (signs[h] != signs[own])
+                    QVERIFY2(
+                        ownDistance < distance(shown, signs[h]),
+                        qPrintable(QStringLiteral("glyph %1 looks like holder %2").arg(i).arg(h)));
         }
     }
 
