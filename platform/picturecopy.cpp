@@ -104,8 +104,11 @@ PictureCopy::PictureCopy(PictureSheet sheet, qreal scale)
       m_cellPixels(std::max(1, int(std::lround(m_sheet.cellSize * scale))))
 {
     m_sheet.perLine = std::max(1, m_sheet.perLine);
-    for (size_t i = 0; i < m_sheet.pictures.size(); ++i)
-        m_cells.push_back(cellPicture(m_sheet.pictures[i], signOf(m_sheet, i), m_cellPixels));
+}
+
+QImage PictureCopy::cellImage(std::uint32_t picture) const
+{
+    return cellPicture(m_sheet.pictures[picture], signOf(m_sheet, picture), m_cellPixels);
 }
 
 int PictureCopy::lines() const
@@ -181,6 +184,9 @@ public:
     {
         if (deflateInit(&m_z, Z_DEFAULT_COMPRESSION) != Z_OK)
             throw std::runtime_error("the PNG compressor cannot start");
+        // Drawn here, by the thread that makes the PNG.
+        for (std::uint32_t i = 0; i < m_copy->sheet().pictures.size(); ++i)
+            m_cells.push_back(m_copy->cellImage(i));
     }
     ~PngStream() override { deflateEnd(&m_z); }
 
@@ -233,7 +239,7 @@ private:
         const size_t first = size_t(line) * size_t(sheet.perLine);
         const size_t end = std::min(sheet.cells.size(), first + size_t(sheet.perLine));
         for (size_t pos = first; pos < end; ++pos)
-            p.drawImage(int(pos - first) * cell, 0, m_copy->cellImage(sheet.cells[pos]));
+            p.drawImage(int(pos - first) * cell, 0, m_cells[sheet.cells[pos]]);
     }
 
     // One row with the "Up" filter: glyph rows repeat the row above them
@@ -281,6 +287,7 @@ private:
     std::shared_ptr<const PictureCopy> m_copy;
     QSize m_size;
     QImage m_band;
+    std::vector<QImage> m_cells;        // each picture at the cell's size
     std::vector<unsigned char> m_row;   // the filtered row
     std::vector<unsigned char> m_above; // the row above, unfiltered
     QByteArray m_out;

@@ -82,8 +82,9 @@ public:
     static QByteArray readAll(ByteStream &stream);
 
     const PictureSheet &sheet() const { return m_sheet; }
-    // A picture as the PNG shows it, at the PNG's cell size.
-    const QImage &cellImage(std::uint32_t picture) const { return m_cells[picture]; }
+    // A picture as the PNG shows it, at the PNG's cell size (drawn anew
+    // at each call, by whoever makes the PNG).
+    QImage cellImage(std::uint32_t picture) const;
     // A picture's SVG elements, in a cell of the sheet's cell size.
     QByteArray svgElements(std::uint32_t picture) const;
     int cellPixels() const { return m_cellPixels; }
@@ -92,7 +93,6 @@ private:
     PictureSheet m_sheet;
     qreal m_scale;
     int m_cellPixels;
-    std::vector<QImage> m_cells;
 };
 
 namespace Clipboard
