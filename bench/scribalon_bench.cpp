@@ -19,6 +19,7 @@
 #include "blackbox.h"
 #include "copypicture.h"
 #include "pictureedit.h"
+#include "scalekeys.h"
 
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
@@ -448,6 +449,8 @@ int main(int argc, char **argv)
     XInitThreads(); // the black-box thread has an X connection of its own
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const int status = bench::scaleKeys(argc, argv); status >= 0)
+        return status;
     if (argc > 1 && QByteArray(argv[1]) == "--memory")
         return memoryMain();
     if (argc > 1 && QByteArray(argv[1]) == "--startup") {

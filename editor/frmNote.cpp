@@ -466,15 +466,9 @@ void frmNote::mnuCopyPicture_Click()
 {
     // Only the document's still copy is made here, four bytes a glyph;
     // the pictures are made when another program reads them.
-    PictureSheet sheet = RchTxt->sheet();
-    for (const QImage &picture : sheet.pictures) {
-        const int holder = HolderOfPicture(picture);
-        sheet.signs.push_back(holder < 0 ? VectorSign()
-                                         : VectorSign::forPicture(editor::glyphResource(holder)));
-    }
     // As sharp as the screen shows the note.
     const auto copy =
-        std::make_shared<const PictureCopy>(std::move(sheet), RchTxt->devicePixelRatioF());
+        std::make_shared<const PictureCopy>(RchTxt->sheet(), RchTxt->devicePixelRatioF());
     Clipboard::SetPicture(copy);
     if (copy->pngIsCut())
         MsgBox(PictureTooTallText(*copy), vbInformation | vbOKOnly);
@@ -499,18 +493,6 @@ QString frmNote::PictureTooTallText(const PictureCopy &copy)
            QStringLiteral(" glyphs), and the whole note as a vector picture (SVG).");
 }
 
-int frmNote::HolderOfPicture(const QImage &picture) const
-{
-    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int h = 0; h < editor::GlyphHolderCount; ++h) {
-        const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
-        if (glyph.cacheKey() == picture.cacheKey() ||
-            glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
-            return h;
-    }
-    return -1;
-}
-
 RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
@@ -518,9 +500,9 @@ RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
         const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
         if (glyph.cacheKey() == picture.cacheKey() ||
             glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
-            return {editor::glyphText(h), editor::glyphName(h)};
+            return {editor::glyphText(h), editor::glyphName(h), editor::glyphResource(h)};
     }
-    return {QString(QChar(0xFFFC)), QString()};
+    return {QString(QChar(0xFFFC)), QString(), QString()};
 }
 
 // ---- Document commands ----------------------------------------------------

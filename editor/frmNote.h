@@ -85,8 +85,6 @@ private:
     void mnuCopyPicture_Click();
     // What a copy of a note too tall for one PNG picture says it copied.
     static QString PictureTooTallText(const platform::PictureCopy &copy);
-    // The glyph holder whose picture this is, -1 for none.
-    int HolderOfPicture(const QImage &picture) const;
     void cmdNew_Click();
     void cmdPrint_Click();
     void cmdHelp_Click();

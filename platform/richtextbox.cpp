@@ -4,6 +4,7 @@
 #include "clipboard.h"
 #include "controls.h"
 #include "keys.h"
+#include "picture.h"
 #include "printers.h"
 #include "richtextbox_accessible.h"
 #include "twips.h"
@@ -46,6 +47,8 @@ void RichTextBox::setText(const QString &)
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_pictures.clear();
+    m_signs.clear();
+    m_shownPictures.clear();
     m_pictureKeys.clear();
     m_pictureByKey.clear();
     m_pictureTexts.clear();
@@ -82,6 +85,13 @@ QImage RichTextBox::pictureAt(int position) const
     if (position < 0 || position >= count())
         return QImage();
     return m_pictures[m_cells[size_t(position)]].toImage();
+}
+
+VectorSign RichTextBox::signAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return VectorSign();
+    return m_signs[m_cells[size_t(position)]];
 }
 
 qint64 RichTextBox::pictureKeyAt(int position) const
@@ -123,6 +133,7 @@ PictureSheet RichTextBox::sheet() const
     sheet.pictures.reserve(m_pictures.size());
     for (const QPixmap &picture : m_pictures)
         sheet.pictures.push_back(picture.toImage());
+    sheet.signs = m_signs;
     sheet.perLine = perLine();
     sheet.cellSize = CellSize;
     return sheet;
@@ -214,9 +225,27 @@ std::uint32_t RichTextBox::storePicture(const QImage &image)
     m_pictures.push_back(QPixmap::fromImage(image));
     m_pictureKeys.push_back(image.cacheKey());
     m_pictureByKey.insert(image.cacheKey(), index);
-    m_pictureTexts.push_back(DescribePicture ? DescribePicture(image)
-                                             : PictureText{QString(QChar(0xFFFC)), QString()});
+    m_pictureTexts.push_back(DescribePicture
+                                 ? DescribePicture(image)
+                                 : PictureText{QString(QChar(0xFFFC)), QString(), QString()});
+    m_signs.push_back(VectorSign::forPicture(m_pictureTexts.back().picture));
     return index;
+}
+
+const QPixmap &RichTextBox::shownPicture(std::uint32_t index, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1 || m_signs[index].isNull())
+        return m_pictures[index];
+    if (m_shownRatio != devicePixelRatio) {
+        m_shownPictures.clear();
+        m_shownRatio = devicePixelRatio;
+    }
+    if (m_shownPictures.size() < m_pictures.size())
+        m_shownPictures.resize(m_pictures.size());
+    QPixmap &shown = m_shownPictures[index];
+    if (shown.isNull())
+        shown = vectorPixmap(m_signs[index], QSize(CellSize, CellSize), devicePixelRatio);
+    return shown;
 }
 
 bool RichTextBox::deleteRange(int from, int to)
@@ -411,13 +440,16 @@ void RichTextBox::paintEvent(QPaintEvent *event)
     const int selFrom = SelStart(), selTo = SelStart() + SelLength();
     const QColor highlight = palette().color(QPalette::Highlight);
     const int n = count();
+    // At a ratio of 1 the bitmaps pixel for pixel, at any other the vector
+    // forms at the screen's resolution.
+    const qreal ratio = viewport()->devicePixelRatioF();
     for (int line = firstLine; line <= lastLine; ++line) {
         for (int column = 0; column < per; ++column) {
             const int pos = line * per + column;
             if (pos >= n)
                 break;
             const QRect cell = cellRect(line, column);
-            p.drawPixmap(cell, m_pictures[m_cells[size_t(pos)]]);
+            p.drawPixmap(cell, shownPicture(m_cells[size_t(pos)], ratio));
             if (pos >= selFrom && pos < selTo) {
                 QColor c = highlight;
                 c.setAlpha(110);
@@ -491,6 +523,23 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
+namespace
+{
+
+// One glyph on paper, in its cell: the vector form at the device's own
+// resolution, its outline as the sign's text where the font allows, or for
+// a picture without a vector form its pixels. Uses nothing of the GUI
+// thread's.
+void drawGlyph(QPainter &painter, const QRectF &cell, const VectorSign &sign, const QImage &picture)
+{
+    if (!sign.isNull())
+        sign.drawAsText(painter, cell);
+    else
+        painter.drawImage(cell, picture);
+}
+
+} // namespace
+
 void RichTextBox::SelPrint(std::int32_t hDC)
 {
     QPagedPaintDevice *device = Printer::device(hDC);
@@ -506,12 +555,16 @@ void RichTextBox::SelPrint(std::int32_t hDC)
     const int per = std::max(1, int(device->width() / cell));
     const int linesPerPage = std::max(1, int(device->height() / cell));
     const int perPage = per * linesPerPage;
+    std::vector<QImage> pictures(m_pictures.size());
     for (int pos = 0; pos < count(); ++pos) {
         if (pos > 0 && pos % perPage == 0)
             device->newPage();
         const int onPage = pos % perPage;
         const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
-        painter.drawPixmap(target, m_pictures[m_cells[size_t(pos)]], QRectF());
+        const std::uint32_t index = m_cells[size_t(pos)];
+        if (m_signs[index].isNull() && pictures[index].isNull())
+            pictures[index] = m_pictures[index].toImage();
+        drawGlyph(painter, target, m_signs[index], pictures[index]);
     }
     painter.end();
 }

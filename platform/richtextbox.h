@@ -2,6 +2,7 @@
 #pragma once
 #include "messages.h"
 #include "picturecopy.h"
+#include "vectorsign.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -51,6 +52,9 @@ public:
     struct PictureText {
         QString text;
         QString name;
+        // The picture's file in the resources (":/glyphs/imgA.bmp"), whose
+        // vector form draws it at other resolutions; empty for none.
+        QString picture;
     };
     std::function<PictureText(const QImage &)> DescribePicture;
 
@@ -80,6 +84,9 @@ public:
     // Reading the document: how many pictures, and the one at a position.
     int count() const { return int(m_cells.size()); }
     QImage pictureAt(int position) const;
+    // The vector form of the picture at a position; null outside the
+    // document or for a picture without one.
+    VectorSign signAt(int position) const;
     // The identity of the image that was pasted at a position (its cache
     // key), 0 outside the document.
     qint64 pictureKeyAt(int position) const;
@@ -137,6 +144,12 @@ private:
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
+    std::vector<VectorSign> m_signs; // per stored picture, null for none
+    // The stored pictures as a screen of another device pixel ratio shows
+    // them, made when first painted there.
+    std::vector<QPixmap> m_shownPictures;
+    qreal m_shownRatio = 1;
+    const QPixmap &shownPicture(std::uint32_t index, qreal devicePixelRatio);
     std::vector<qint64> m_pictureKeys;       // the pasted image's cache key, per stored picture
     std::vector<PictureText> m_pictureTexts; // per stored picture
     QHash<qint64, std::uint32_t> m_pictureByKey;
