@@ -5,9 +5,11 @@
 #include "platform/clipboard.h"
 #include "platform/messages.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
+#include <xcb/xcb.h>
 
 using namespace platform;
 
@@ -40,12 +43,55 @@ long statusKiB(const char *field)
     return -1;
 }
 
+// Brings the toolkit's idea of the X server's time up to now. The clipboard
+// is taken with that time, and the server refuses a time older than the
+// last change of owner: after another program (such as the benchmark's own
+// children) took the clipboard, a program that has had no X event since
+// cannot take it back. A property change on its window is such an event.
+void catchUpWithTheServerTime(QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *c = x11->connection();
+    const char name[] = "_SCRIBALON_BENCH_TIME";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    struct Seen : QAbstractNativeEventFilter {
+        xcb_window_t window;
+        xcb_atom_t atom;
+        bool seen = false;
+        bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+        {
+            auto *e = static_cast<xcb_generic_event_t *>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
+                seen = seen || (p->window == window && p->atom == atom);
+            }
+            return false;
+        }
+    } filter;
+    filter.window = xcb_window_t(window.winId());
+    filter.atom = atom->atom;
+    std::free(atom);
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, filter.window, filter.atom, XCB_ATOM_STRING, 8, 1,
+                        "x");
+    xcb_flush(c);
+    if (!QTest::qWaitFor([&] { return filter.seen; }, 5000))
+        std::fprintf(stderr, "warning: the X server time did not come back\n");
+    QCoreApplication::instance()->removeNativeEventFilter(&filter);
+}
+
 // A note of n glyphs in runs of a hundred of one letter: the runs keep the
 // clipboard sets few, and every glyph goes in through the paste message at
 // the end of the document.
 void fillNote(frmNote &w, int n)
 {
     w.cmdNew->click();
+    catchUpWithTheServerTime(w);
     const QString letters = QStringLiteral("thequickbrownfoxjumpsoverthelazydog");
     QString text(n, QLatin1Char(' '));
     for (int i = 0; i < n; ++i)
@@ -136,6 +182,11 @@ void printCopyAsPicture(frmNote &w)
     for (int n : {100000, 1000000}) {
         std::fprintf(stderr, "  filling %d glyphs for Copy as Picture\n", n);
         fillNote(w, n);
+        if (w.RchTxt->count() != n) {
+            std::printf("%8d | the note could not be filled (%d glyphs went in)\n", n,
+                        w.RchTxt->count());
+            continue;
+        }
         malloc_trim(0);
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         if (refs.open(QIODevice::WriteOnly))
