@@ -34,8 +34,11 @@ RichTextBox::RichTextBox(QWidget *parent, const QString &name)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(true);
+    // White paper whatever the desktop's palette: the glyphs are pictures
+    // on white.
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(pal);
     verticalScrollBar()->setSingleStep(CellSize);
     viewport()->setMouseTracking(true);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vectorsign.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QRawFont>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -22,11 +25,9 @@ struct VectorSign::Data {
     char32_t codePoint = 0;
     QColor ink, fill;
     QPainterPath outline, filled;
-    // Where the outline's glyph stands: the font, its pixel size and the
-    // origin on its base line, in the square's units.
-    QString fontFamily;
-    qreal fontSize = 0;
-    QPointF origin;
+    // The parts as glyphs of the sign font (0 for none): its em is the
+    // square, its base line the square's bottom edge.
+    char16_t outlineGlyph = 0, fillGlyph = 0;
 };
 
 namespace
@@ -114,12 +115,11 @@ std::shared_ptr<const VectorSign::Data> parse(const QByteArray &svg)
                 d->outline = *path;
                 d->ink = colour;
                 d->codePoint = char32_t(a.value("data-codepoint").toUInt(nullptr, 16));
-                d->fontFamily = a.value("data-font").toString();
-                d->fontSize = a.value("data-font-size").toDouble();
-                const QList<QStringView> origin = a.value("data-origin").split(' ');
-                if (origin.size() == 2)
-                    d->origin = QPointF(origin[0].toDouble(), origin[1].toDouble());
+                if (d->codePoint == U' ')
+                    d->codePoint = 0;
             }
+            const auto glyph = char16_t(a.value("data-glyph").toUInt(nullptr, 16));
+            (a.value("id") == QLatin1String("fill") ? d->fillGlyph : d->outlineGlyph) = glyph;
         }
     }
     if (xml.hasError())
@@ -134,16 +134,48 @@ QHash<QString, std::shared_ptr<const VectorSign::Data>> &cache()
     return forms;
 }
 
-// The hieroglyph font as the outline was drawn from it, or an invalid font
-// when it is not installed.
-QRawFont signFont(const QString &family)
+// The sign font, from a file of its own. A PDF embeds only a font that the
+// font database has from a file (one loaded from memory is drawn as
+// paths), so the resource is copied into a temporary file for as long as
+// the program runs and added to the program's fonts.
+QString signFontFamily()
 {
-    QFont font(family);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.familyName() != family)
-        return QRawFont();
-    return raw;
+    static const QString family = [] {
+        static QTemporaryFile file(QDir::tempPath() +
+                                   QStringLiteral("/scribalon-signs-XXXXXX.ttf"));
+        QFile resource(QStringLiteral(":/signs/signs.ttf"));
+        if (!resource.open(QIODevice::ReadOnly) || !file.open())
+            return QString();
+        const QByteArray data = resource.readAll();
+        if (file.write(data) != data.size() || !file.flush())
+            return QString();
+        const QStringList families = QFontDatabase::applicationFontFamilies(
+            QFontDatabase::addApplicationFont(file.fileName()));
+        return families.value(0);
+    }();
+    return family;
+}
+
+// The sign font at a pixel size, for this thread: a font object is not to
+// be shared between threads, and making one for every cell would be slow.
+QRawFont signFontAt(qreal pixelSize)
+{
+    thread_local QRawFont font;
+    if (!font.isValid()) {
+        const QString family = signFontFamily();
+        if (family.isEmpty())
+            return font;
+        QFont f(family);
+        f.setPixelSize(qMax(1, qRound(pixelSize)));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        font = QRawFont::fromFont(f);
+        if (font.familyName() != family)
+            font = QRawFont();
+    }
+    if (font.isValid() && font.pixelSize() != pixelSize)
+        font.setPixelSize(pixelSize);
+    return font;
 }
 
 } // namespace
@@ -231,32 +263,52 @@ void VectorSign::drawAsText(QPainter &painter, const QRectF &target) const
 {
     if (!d)
         return;
-    QRawFont font = d->codePoint ? signFont(d->fontFamily) : QRawFont();
-    const QList<quint32> glyphs =
-        font.isValid() ? font.glyphIndexesForString(QString::fromUcs4(&d->codePoint, 1))
-                       : QList<quint32>();
-    if (glyphs.size() != 1 || glyphs.first() == 0) {
+    // The font's em is twice the square.
+    const QRawFont font = d->outlineGlyph ? signFontAt(2 * target.height()) : QRawFont();
+    auto glyphOf = [&font](char16_t code) {
+        const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(code)));
+        return glyphs.size() == 1 ? glyphs.first() : 0;
+    };
+    const quint32 outline = font.isValid() ? glyphOf(d->outlineGlyph) : 0;
+    const quint32 fill = d->fillGlyph && font.isValid() ? glyphOf(d->fillGlyph) : 0;
+    if (!outline || (d->fillGlyph && !fill)) {
         draw(painter, target);
         return;
     }
+    // White paper needs no white square; each part is one glyph, which a
+    // PDF keeps once in its font however often the page shows it.
+    auto drawPart = [&](quint32 glyph, const QColor &colour) {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(0, 0)});
+        painter.setPen(colour);
+        painter.drawGlyphRun(target.bottomLeft(), run);
+    };
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(target.topLeft());
-    const qreal scale = target.width() / Side;
-    painter.save();
-    painter.scale(scale, target.height() / Side);
-    drawBeneath(painter, *d, QRectF(0, 0, Side, Side));
+    if (fill)
+        drawPart(fill, d->fill);
+    drawPart(outline, d->ink);
     painter.restore();
-    // The glyph at its size in the painter's own units, not scaled by a
-    // transform: a PDF then keeps the font's size and the text's place.
-    font.setPixelSize(d->fontSize * scale);
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions({QPointF(0, 0)});
-    painter.setPen(d->ink);
-    painter.drawGlyphRun(d->origin * scale, run);
-    painter.restore();
+}
+
+QHash<char16_t, QString> VectorSign::glyphTexts()
+{
+    static const QHash<char16_t, QString> texts = [] {
+        QHash<char16_t, QString> t;
+        for (const QFileInfo &file :
+             QDir(QStringLiteral(":/signs")).entryInfoList({QStringLiteral("*.svg")})) {
+            const VectorSign sign = load(file.filePath());
+            if (sign.isNull() || !sign.d->outlineGlyph)
+                continue;
+            const char32_t c = sign.codePoint() ? sign.codePoint() : U' ';
+            t.insert(sign.d->outlineGlyph, QString::fromUcs4(&c, 1));
+            if (sign.d->fillGlyph)
+                t.insert(sign.d->fillGlyph, QString());
+        }
+        return t;
+    }();
+    return texts;
 }
 
 QImage VectorSign::render(int pixels) const

@@ -2,6 +2,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -55,14 +56,21 @@ public:
     // coordinates), smoothly: the white square if it has one, the fill,
     // the outline, all as paths.
     void draw(QPainter &painter, const QRectF &target) const;
-    // The same, but the outline is the hieroglyph font's own glyph for the
-    // sign where that font is installed, so that a PDF carries the sign as
-    // text; without the font, as draw().
+    // The same, on white paper, but each part drawn as a glyph of the
+    // program's sign font (a PDF keeps each glyph once however often it is
+    // drawn, and the outline's glyph then reads as the sign's character,
+    // see glyphTexts()); as draw() if that font cannot be loaded.
     void drawAsText(QPainter &painter, const QRectF &target) const;
     // The form at `pixels` x `pixels` (premultiplied ARGB), smooth.
     QImage render(int pixels) const;
     // The SVG file's text.
     QByteArray svg() const;
+
+    // drawAsText() draws each part as a glyph of the program's sign font,
+    // which stands at a code of the private use area: what each code
+    // stands for as text (the sign's character, a space for the blank
+    // glyph, nothing for a fill).
+    static QHash<char16_t, QString> glyphTexts();
 
     struct Data;
 

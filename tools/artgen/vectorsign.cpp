@@ -346,7 +346,7 @@ QImage rasterise(const SignDrawing &d)
     return closed;
 }
 
-QByteArray signSvg(const SignDrawing &d, const QString &title, bool opaque)
+QByteArray signSvg(const SignDrawing &d, const QString &title, bool opaque, char16_t glyph)
 {
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
@@ -354,21 +354,20 @@ QByteArray signSvg(const SignDrawing &d, const QString &title, bool opaque)
     svg += "<title>" + escaped(title) + "</title>\n";
     if (opaque)
         svg += "<rect id=\"paper\" width=\"32\" height=\"32\" fill=\"#ffffff\"/>\n";
-    if (d.sign != U' ') {
-        if (d.fill)
-            svg += "<path id=\"fill\" fill=\"" + colour(d.fill) + "\" fill-rule=\"" +
-                   (d.filled.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + "\" d=\"" +
-                   pathData(d.filled) + "\"/>\n";
-        // The outline is the font's glyph for the sign: where that font is
-        // at hand it can be drawn as text of this size at this origin.
-        svg += "<path id=\"outline\" fill=\"" + colour(d.ink) +
-               "\" fill-rule=\"nonzero\" data-codepoint=\"" +
-               QByteArray::number(uint(d.sign), 16).toUpper() + "\" data-font=\"" +
-               escaped(SignPainter::family()) + "\" data-font-size=\"" +
-               QByteArray::number(d.pixelSize) + "\" data-origin=\"" +
-               number(d.origin.x()).toLatin1() + ' ' + number(d.origin.y()).toLatin1() + "\" d=\"" +
-               pathData(d.outline) + "\"/>\n";
-    }
+    // Each part is also a glyph of the sign font, whose em is twice this square
+    // and whose base line is its bottom edge; the outline's glyph stands
+    // for the sign's character.
+    const QByteArray font = QByteArray("\" data-font=\"") + SignFontFamily + "\" data-glyph=\"";
+    if (d.fill)
+        svg += "<path id=\"fill\" fill=\"" + colour(d.fill) + "\" fill-rule=\"" +
+               (d.filled.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + font +
+               QByteArray::number(glyph + 1, 16).toUpper() + "\" d=\"" + pathData(d.filled) +
+               "\"/>\n";
+    svg += "<path id=\"outline\" fill=\"" + colour(d.ink) + "\" fill-rule=\"" +
+           (d.outline.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + font +
+           QByteArray::number(glyph, 16).toUpper() + "\" data-codepoint=\"" +
+           QByteArray::number(uint(d.sign), 16).toUpper() + "\" d=\"" + pathData(d.outline) +
+           "\"/>\n";
     svg += "</svg>\n";
     return svg;
 }

@@ -38,6 +38,13 @@ SignDrawing drawSign(const SignPainter &signs, const GlyphDesign &design);
 QImage rasterise(const SignDrawing &drawing);
 
 // The drawing as SVG, on a white square or (`opaque` false) on nothing.
-QByteArray signSvg(const SignDrawing &drawing, const QString &title, bool opaque);
+// `glyph` is the code of the outline's glyph in the sign font, the fill's
+// is the next one.
+QByteArray signSvg(const SignDrawing &drawing, const QString &title, bool opaque, char16_t glyph);
+
+// The family and file of the font that holds every glyph's outline and
+// fill as glyphs of its own (signfont.h), for paper.
+inline const char *SignFontFamily = "Scribalon Signs";
+inline const char *SignFontFile = "signs/signs.ttf";
 
 } // namespace artgen
