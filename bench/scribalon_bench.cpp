@@ -17,6 +17,7 @@
 // Every keystroke table is measured in three runs, each with the machine's
 // load average beside it: other programs on the machine move the figures.
 #include "blackbox.h"
+#include "copypicture.h"
 #include "pictureedit.h"
 #include "printstall.h"
 #include "scalekeys.h"
@@ -596,6 +597,7 @@ int main(int argc, char **argv)
         std::printf("\nResident memory: the measuring process gave nothing\n");
     }
 
+    bench::printCopyAsPicture(w);
     printStartup();
     return 0;
 }

@@ -151,21 +151,17 @@ QRect RichTextBox::characterRect(int position) const
     return cellRect(position / per, position % per).translated(viewport()->pos());
 }
 
-QImage RichTextBox::toImage() const
+PictureSheet RichTextBox::sheet() const
 {
-    const int n = count();
-    if (n == 0)
-        return QImage();
-    const int per = perLine();
-    const int lines = (n + per - 1) / per;
-    QImage image(std::min(n, per) * CellSize, lines * CellSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (int pos = 0; pos < n; ++pos)
-        p.drawPixmap((pos % per) * CellSize, (pos / per) * CellSize,
-                     m_pictures[m_cells[size_t(pos)]]);
-    p.end();
-    return image;
+    PictureSheet sheet;
+    sheet.cells = m_cells;
+    sheet.pictures.reserve(m_pictures.size());
+    for (const QPixmap &picture : m_pictures)
+        sheet.pictures.push_back(picture.toImage());
+    sheet.signs = m_signs;
+    sheet.perLine = perLine();
+    sheet.cellSize = CellSize;
+    return sheet;
 }
 
 int RichTextBox::perLine() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "messages.h"
+#include "picturecopy.h"
 #include "vectorsign.h"
 
 #include <QAbstractScrollArea>
@@ -115,10 +116,9 @@ public:
     // The cell of a position in the box's coordinates (the end of the
     // document gives the cell after the last picture).
     QRect characterRect(int position) const;
-    // The whole document as one picture: each picture at its size, the
-    // lines broken as on screen, white where the last line ends. Null for
-    // an empty document.
-    QImage toImage() const;
+    // The document for copying out as a picture: which picture each
+    // position shows, the pictures, and the lines broken as on screen.
+    PictureSheet sheet() const;
 
 protected:
     bool event(QEvent *event) override;
