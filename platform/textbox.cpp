@@ -65,9 +65,17 @@ TextBox::TextBox(QWidget *parent, const QString &name) : QAbstractScrollArea(par
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
-    // Before the scroll bar is used its range is made exact.
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { completeLayout(); });
+    // Before the scroll bar is used its range is made exact; the place the
+    // action asked for stays (making the range exact would clamp it to the
+    // old one).
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (m_lines.isComplete())
+            return;
+        QScrollBar *bar = verticalScrollBar();
+        const int asked = bar->sliderPosition();
+        completeLayout();
+        bar->setSliderPosition(action == QAbstractSlider::SliderToMaximum ? bar->maximum() : asked);
+    });
     connect(verticalScrollBar(), &QAbstractSlider::sliderPressed, this,
             [this] { completeLayout(); });
     m_lines.setTabStop(TabStop);
@@ -446,8 +454,9 @@ void TextBox::updateScrollRange()
 {
     // Until the layout is complete the range is its estimate, and the rest
     // is laid out in slices once the keys pause.
-    const int lines = m_lines.isComplete() ? m_lines.lineCount() : m_lines.estimatedLineCount();
-    if (!m_lines.isComplete())
+    m_rangeEstimated = !m_lines.isComplete();
+    const int lines = m_rangeEstimated ? m_lines.estimatedLineCount() : m_lines.lineCount();
+    if (m_rangeEstimated)
         m_layoutTimer.start(LayoutPauseMs, this);
     // Scrolled to the end, the last line stands clear of the bottom margin.
     const qreal lineHeight = m_lines.lineHeight();
@@ -472,6 +481,10 @@ void TextBox::completeLayout()
 void TextBox::ensureCaretVisible()
 {
     const int line = lineOfPosition(m_caret);
+    // Finding the caret's line may have laid out the rest: then the
+    // estimated range is made exact (Ctrl+End).
+    if (m_rangeEstimated && m_lines.isComplete())
+        updateScrollRange();
     QScrollBar *bar = verticalScrollBar();
     if (line < bar->value())
         bar->setValue(line);

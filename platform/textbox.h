@@ -133,6 +133,7 @@ private:
     QBasicTimer m_blink;
     // Lays out the lines an edit left for later, in slices between events.
     QBasicTimer m_layoutTimer;
+    bool m_rangeEstimated = false;
     bool m_caretShown = false;
     enum class Selecting { None, Characters, Words } m_selecting = Selecting::None;
     int m_wordAnchorFrom = 0, m_wordAnchorTo = 0;
