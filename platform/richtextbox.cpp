@@ -44,7 +44,6 @@ void RichTextBox::setText(const QString &)
 {
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(0, count()) : QString();
     m_cells.clear();
-    m_cells.shrink_to_fit();
     m_pictures.clear();
     m_pictureKeys.clear();
     m_pictureByKey.clear();
@@ -180,7 +179,7 @@ void RichTextBox::paste()
     const int at = SelStart();
     if (!deleteRange(at, at + SelLength()))
         m_lastEdit = Edit{at, {}, 0};
-    m_cells.insert(m_cells.begin() + at, index);
+    m_cells.insert(size_t(at), index);
     m_lastEdit.inserted = 1;
     m_canUndo = true;
     m_caret = m_anchor = at + 1;
@@ -197,10 +196,10 @@ void RichTextBox::undo()
     const QString taken = RichTextBoxAccessibility::listening()
                               ? textOf(edit.at, edit.at + edit.inserted)
                               : QString();
-    m_cells.erase(m_cells.begin() + edit.at, m_cells.begin() + edit.at + edit.inserted);
+    m_cells.erase(size_t(edit.at), size_t(edit.at + edit.inserted));
     if (edit.inserted > 0)
         RichTextBoxAccessibility::removed(this, edit.at, taken);
-    m_cells.insert(m_cells.begin() + edit.at, edit.removed.begin(), edit.removed.end());
+    m_cells.insert(size_t(edit.at), edit.removed.data(), edit.removed.data() + edit.removed.size());
     if (!edit.removed.empty())
         RichTextBoxAccessibility::inserted(this, edit.at,
                                            textOf(edit.at, edit.at + int(edit.removed.size())));
@@ -230,10 +229,10 @@ bool RichTextBox::deleteRange(int from, int to)
     to = std::clamp(to, 0, count());
     if (from >= to)
         return false;
-    m_lastEdit = Edit{from, {m_cells.begin() + from, m_cells.begin() + to}, 0};
+    m_lastEdit = Edit{from, m_cells.copy(size_t(from), size_t(to)), 0};
     m_canUndo = true;
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(from, to) : QString();
-    m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
+    m_cells.erase(size_t(from), size_t(to));
     m_caret = m_anchor = from;
     RichTextBoxAccessibility::removed(this, from, removed);
     return true;

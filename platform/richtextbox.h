@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "cellbuffer.h"
 #include "messages.h"
 
 #include <QAbstractScrollArea>
@@ -18,7 +19,8 @@ class QPagedPaintDevice;
 //
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
-// Inserting or deleting costs one move of the positions behind it; an edit
+// Inserting or deleting where the last edit was costs the same however
+// long the document (the cells keep a gap there, CellBuffer); an edit
 // repaints only the cells from it on, a caret move only the cells it
 // crossed, and painting touches only the visible lines, however long the
 // document is.
@@ -135,7 +137,7 @@ private:
     void updateSelection();
 
     HWND m_hWnd;
-    std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
+    CellBuffer m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
     std::vector<qint64> m_pictureKeys;       // the pasted image's cache key, per stored picture
     std::vector<PictureText> m_pictureTexts; // per stored picture
