@@ -79,7 +79,7 @@ int TextLines::lineCount() const
 bool TextLines::hasLine(int line) const
 {
     while (!m_complete && size_t(line) >= m_starts.size())
-        layoutNextLine();
+        layoutNextLineKept();
     return line >= 0 && size_t(line) < m_starts.size();
 }
 
@@ -99,7 +99,7 @@ int TextLines::lineOfPosition(int position) const
 {
     // The line is known once a line behind it starts, or all are.
     while (!m_complete && m_starts.back() <= position)
-        layoutNextLine();
+        layoutNextLineKept();
     const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     return std::max(0, int(it - m_starts.begin()) - 1);
 }
@@ -145,6 +145,16 @@ bool TextLines::layoutNextLine(std::unique_ptr<QTextLayout> *shaped) const
     }
     m_starts.push_back(line.end);
     return true;
+}
+
+bool TextLines::layoutNextLineKept() const
+{
+    const int line = int(m_starts.size()) - 1;
+    std::unique_ptr<QTextLayout> layout;
+    const bool more = layoutNextLine(&layout);
+    if (layout && m_shaped.size() < ShapedLinesKept)
+        m_shaped.emplace(line, std::move(layout));
+    return more;
 }
 
 void TextLines::finishLayout() const

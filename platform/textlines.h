@@ -113,6 +113,9 @@ private:
     // Lays out the line behind the last one known, and gives its shape
     // when asked; false when there is none (the layout is complete).
     bool layoutNextLine(std::unique_ptr<QTextLayout> *shaped = nullptr) const;
+    // The same for a reader that is about to paint or measure the line:
+    // its shape is kept.
+    bool layoutNextLineKept() const;
     void finishLayout() const;
     void markComplete() const;
     void layoutAll();
