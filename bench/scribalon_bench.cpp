@@ -9,6 +9,8 @@
 //   scribalon_bench --only A,B      only the sections named (see the list
 //                                   in main)
 //   scribalon_bench --list          the sections' names
+//   scribalon_bench --sizes 1000,5000
+//                                   other document sizes for the keystrokes
 //   scribalon_bench --memory        the memory figures of a fresh process
 //                                   (the memory section starts it)
 //
@@ -56,7 +58,8 @@ using bench::summarise;
 namespace
 {
 
-constexpr int Sizes[] = {1000, 100000, 1000000};
+// The document sizes of the keystroke table; --sizes picks others.
+std::vector<int> keystrokeSizes = {1000, 100000, 1000000};
 constexpr int ServerSamples = 1000;
 constexpr int InProcessSamples = 300;
 // The QTextEdit anchor gets at most this long per series: at 100,000
@@ -292,15 +295,15 @@ void keystrokes()
     std::printf("  server: XTest key to the editor window until the first damage inside RchTxt "
                 "(%d samples a series)\n",
                 ServerSamples);
-    std::printf("  QTextEdit pasting a picture per key, one paragraph of the same number of "
-                "pictures: as many keys as fit in %lld s, up to %d pictures\n",
+    std::printf("  QTextEdit pasting a picture per key, in process, one paragraph of the same "
+                "number of pictures: as many keys as fit in %lld s, up to %d pictures\n",
                 AnchorBudgetMs / 1000, AnchorLargest);
     std::printf("  /floor: the row's worse server p99 over the floor's worse p99 measured just "
                 "before that size\n");
     printKeyHeader();
     std::fflush(stdout);
 
-    for (int n : Sizes) {
+    for (int n : keystrokeSizes) {
         Floor floor;
         if (blackBox) {
             floor = measureFloor(floorWidget, ServerSamples);
@@ -550,7 +553,11 @@ int main(int argc, char **argv)
                 std::printf("%s\n", s.name);
             return 0;
         }
-        if (arg == "--only" && i + 1 < argc)
+        if (arg == "--sizes" && i + 1 < argc) {
+            keystrokeSizes.clear();
+            for (const QByteArray &n : QByteArray(argv[++i]).split(','))
+                keystrokeSizes.push_back(n.toInt());
+        } else if (arg == "--only" && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
         else if (arg == "--startup")
             only = {QStringLiteral("startup")};
