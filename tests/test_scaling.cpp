@@ -13,8 +13,10 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace platform;
@@ -196,9 +198,23 @@ private slots:
         auto *b = w->findChild<CommandButton *>(button);
         QVERIFY(b);
         // The real pointer, through the X server: over the button it is lit,
-        // over the document it is at rest.
-        QWidget *under = lit ? static_cast<QWidget *>(b) : w->RchTxt;
-        QCursor::setPos(under->mapToGlobal(under->rect().center()));
+        // over the document it is at rest. Over the button it stays near
+        // the bottom edge, so that a tool tip shows below the picture; it
+        // goes back to the document after the row, so that no tool tip
+        // stays over the palette.
+        auto restOverDocument = [this] {
+            QCursor::setPos(w->RchTxt->mapToGlobal(w->RchTxt->rect().center()));
+        };
+        const auto cleanup = qScopeGuard([&] {
+            restOverDocument();
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
+                qWarning("a tool tip stays up");
+        });
+        if (lit)
+            QCursor::setPos(b->mapToGlobal(QPoint(b->width() / 2, b->height() - 2)));
+        else
+            restOverDocument();
         QTRY_COMPARE(w->isHighlighted(b), lit);
         const Picture &picture = b->picture();
         QVERIFY(!picture.vector().isNull());
