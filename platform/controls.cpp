@@ -176,11 +176,13 @@ void CommandButton::paintEvent(QPaintEvent *event)
     const QFontMetrics fm(font());
     const int textHeight = fm.height();
     if (!m_picture.isNull()) {
-        // A disabled button draws its picture greyed, as the style draws any
-        // disabled picture; the picture object itself stays as it is.
-        const QPixmap pm = isEnabled() ? m_picture.pixmap()
-                                       : style()->generatedIconPixmap(QIcon::Disabled,
-                                                                      m_picture.pixmap(), &option);
+        // At a device pixel ratio other than 1 the picture is its vector
+        // form at the screen's resolution. A disabled button draws it
+        // greyed, as the style draws any disabled picture; the picture
+        // object itself stays as it is.
+        const QPixmap shown = m_picture.pixmapAt(devicePixelRatioF());
+        const QPixmap pm =
+            isEnabled() ? shown : style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
         const QSize size = pm.deviceIndependentSize().toSize();
         const int top = r.top() + qMax(0, (r.height() - size.height() - textHeight) / 2);
         const int left = r.left() + (r.width() - size.width()) / 2;

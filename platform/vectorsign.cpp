@@ -25,6 +25,13 @@ struct VectorSign::Data {
     char32_t codePoint = 0;
     QColor ink, fill;
     QPainterPath outline, filled;
+    // Every <path> in the file's order, bottom first: a sign's fill and
+    // outline, or the coloured shapes of a toolbar picture.
+    struct Layer {
+        QPainterPath path;
+        QColor colour;
+    };
+    QList<Layer> layers;
     // The parts as glyphs of the sign font (0 for none): its em is the
     // square, its base line the square's bottom edge.
     char16_t outlineGlyph = 0, fillGlyph = 0;
@@ -108,6 +115,9 @@ std::shared_ptr<const VectorSign::Data> parse(const QByteArray &svg)
             if (!path)
                 return nullptr;
             const QColor colour(a.value("fill").toString());
+            if (!colour.isValid())
+                return nullptr;
+            d->layers.append({*path, colour});
             if (a.value("id") == QLatin1String("fill")) {
                 d->filled = *path;
                 d->fill = colour;
@@ -196,11 +206,17 @@ VectorSign VectorSign::load(const QString &svgPath)
 
 VectorSign VectorSign::forPicture(const QString &picturePath)
 {
-    const QString form = QStringLiteral(":/signs/") + QFileInfo(picturePath).completeBaseName() +
-                         QStringLiteral(".svg");
-    if (!picturePath.startsWith(QLatin1String(":/")) || !QFile::exists(form))
+    if (!picturePath.startsWith(QLatin1String(":/")))
         return VectorSign();
-    return load(form);
+    const QFileInfo picture(picturePath);
+    const QString name = picture.completeBaseName() + QStringLiteral(".svg");
+    const QString beside = picture.path() + QLatin1Char('/') + name;
+    if (QFile::exists(beside))
+        return load(beside);
+    const QString sign = QStringLiteral(":/signs/") + name;
+    if (QFile::exists(sign))
+        return load(sign);
+    return VectorSign();
 }
 
 bool VectorSign::isOpaque() const
@@ -236,14 +252,6 @@ QPainterPath VectorSign::fill() const
 namespace
 {
 
-void drawBeneath(QPainter &painter, const VectorSign::Data &d, const QRectF &target)
-{
-    if (d.opaque)
-        painter.fillRect(target, Qt::white);
-    if (!d.filled.isEmpty())
-        painter.fillPath(d.filled, d.fill);
-}
-
 } // namespace
 
 void VectorSign::draw(QPainter &painter, const QRectF &target) const
@@ -254,8 +262,10 @@ void VectorSign::draw(QPainter &painter, const QRectF &target) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.topLeft());
     painter.scale(target.width() / Side, target.height() / Side);
-    drawBeneath(painter, *d, QRectF(0, 0, Side, Side));
-    painter.fillPath(d->outline, d->ink);
+    if (d->opaque)
+        painter.fillRect(QRectF(0, 0, Side, Side), Qt::white);
+    for (const Data::Layer &layer : d->layers)
+        painter.fillPath(layer.path, layer.colour);
     painter.restore();
 }
 

@@ -19,7 +19,8 @@ namespace platform
 // picture was rendered from, in the units of its 32 x 32 square. A glyph's
 // form is the hieroglyph font's outline of its sign in the ink colour, the
 // parts it encloses filled beneath, on a white square; a palette icon's is
-// the same on nothing.
+// the same on nothing. A toolbar picture's is the coloured shapes it was
+// painted from, on nothing.
 //
 // Copies share one loaded form. Everything here may be used on any thread
 // at once: it reads the resources, paints with QPainter on what the caller
@@ -32,9 +33,11 @@ public:
     // The side of the square, in the drawing's units (the picture's pixels).
     static constexpr int Side = 32;
 
-    // The form beside a picture of the resources, named as the picture is:
-    // ":/glyphs/imgA.bmp" and ":/palette/imgTA.ico" have ":/signs/imgA.svg"
-    // and ":/signs/imgTA.svg". Null when the picture has none. Each file is
+    // The form of a picture of the resources, named as the picture is: in
+    // the picture's own folder (":/toolbar/imgNewColor.ico" has
+    // ":/toolbar/imgNewColor.svg"), or else among the signs
+    // (":/glyphs/imgA.bmp" and ":/palette/imgTA.ico" have ":/signs/imgA.svg"
+    // and ":/signs/imgTA.svg"). Null when the picture has none. Each file is
     // read once.
     static VectorSign forPicture(const QString &picturePath);
     // The form in a file of this program's SVG (":/signs/imgA.svg").
@@ -53,8 +56,9 @@ public:
     QPainterPath fill() const;
 
     // Draws the form scaled to `target` (its square, in the painter's
-    // coordinates), smoothly: the white square if it has one, the fill,
-    // the outline, all as paths.
+    // coordinates), smoothly: the white square if it has one, then each
+    // of its paths in its colour, in the file's order (a sign's fill
+    // beneath its outline).
     void draw(QPainter &painter, const QRectF &target) const;
     // The same, on white paper, but each part drawn as a glyph of the
     // program's sign font (a PDF keeps each glyph once however often it is

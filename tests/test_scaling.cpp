@@ -11,9 +11,12 @@
 #include "platform/vectorsign.h"
 #include "support/editorwindow.h"
 
+#include <QCursor>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace platform;
@@ -69,6 +72,31 @@ bool showsOpaquePixels(const QImage &shown, const QImage &picture, const QRegion
                 return false;
         }
     return compared > 0;
+}
+
+// Whether a picture's opaque pixels (device pixels) show somewhere in an
+// area of the screen, each of them exactly.
+bool showsSomewhere(const QImage &screen, const QRect &area, const QImage &picture)
+{
+    QList<QPoint> opaque;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+    if (opaque.isEmpty())
+        return false;
+    for (int top = area.top(); top + picture.height() <= area.bottom() + 1; ++top)
+        for (int left = area.left(); left + picture.width() <= area.right() + 1; ++left) {
+            bool all = true;
+            for (const QPoint &p : opaque)
+                if ((screen.pixel(left + p.x(), top + p.y()) | 0xff000000u) != picture.pixel(p)) {
+                    all = false;
+                    break;
+                }
+            if (all)
+                return true;
+        }
+    return false;
 }
 
 QImage onWhite(const QImage &image)
@@ -148,6 +176,61 @@ private slots:
                     bitmap.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
                 QVERIFY2(cellShown(pos) != blocks, qPrintable(name));
             }
+        }
+    }
+
+    // Each toolbar button at rest (black and white) and under the pointer
+    // (colour): at 1 its bitmap's pixels, elsewhere its vector form at the
+    // screen's resolution, and then not its bitmap's pixels enlarged.
+    void toolbarButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("lit");
+        for (const char *button : {"cmdNew", "cmdPrint", "cmdHelp", "cmdAbout", "cmdExit"}) {
+            QTest::addRow("%s at rest", button) << QString::fromLatin1(button) << false;
+            QTest::addRow("%s lit", button) << QString::fromLatin1(button) << true;
+        }
+    }
+    void toolbarButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, lit);
+        auto *b = w->findChild<CommandButton *>(button);
+        QVERIFY(b);
+        // The real pointer, through the X server: over the button it is lit,
+        // over the document it is at rest. Over the button it stays near
+        // the bottom edge, so that a tool tip shows below the picture; it
+        // goes back to the document after the row, so that no tool tip
+        // stays over the palette.
+        auto restOverDocument = [this] {
+            QCursor::setPos(w->RchTxt->mapToGlobal(w->RchTxt->rect().center()));
+        };
+        const auto cleanup = qScopeGuard([&] {
+            restOverDocument();
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
+                qWarning("a tool tip stays up");
+        });
+        if (lit)
+            QCursor::setPos(b->mapToGlobal(QPoint(b->width() / 2, b->height() - 2)));
+        else
+            restOverDocument();
+        QTRY_COMPARE(w->isHighlighted(b), lit);
+        const Picture &picture = b->picture();
+        QVERIFY(!picture.vector().isNull());
+        const QSize size = picture.image().size();
+        const QImage expected =
+            (ratio == 1 ? picture.pixmap() : vectorPixmap(picture.vector(), size, ratio))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32);
+        const QRect area = deviceRect(w, b, b->rect(), ratio);
+        QVERIFY(QTest::qWaitFor([&] { return showsSomewhere(screenOf(w), area, expected); }, 5000));
+        if (ratio != 1) {
+            const QImage blocks =
+                picture.image()
+                    .convertToFormat(QImage::Format_ARGB32)
+                    .scaled(expected.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QVERIFY(!showsSomewhere(screenOf(w), area, blocks));
         }
     }
 

@@ -102,10 +102,47 @@ private slots:
             QVERIFY(colours.contains(form.ink().rgb()));
     }
 
+    // Each toolbar picture's form is the drawing of its bitmap, in its
+    // look's colours: greys only for black and white.
+    void toolbarPicturesHaveTheirForms_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("grey");
+        for (const char *button : {"New", "Print", "Help", "About", "Exit"}) {
+            QTest::addRow("img%sColor", button)
+                << QStringLiteral(":/toolbar/img%1Color.ico").arg(button) << false;
+            QTest::addRow("img%sBW", button)
+                << QStringLiteral(":/toolbar/img%1BW.ico").arg(button) << true;
+            QTest::addRow("cmd%s", button)
+                << QStringLiteral(":/toolbar/cmd%1.ico").arg(button) << true;
+        }
+    }
+    void toolbarPicturesHaveTheirForms()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, grey);
+        const VectorSign form = VectorSign::forPicture(picture);
+        QVERIFY(!form.isNull());
+        QVERIFY(!form.isOpaque());
+        const QImage bitmap = QImageReader(picture).read();
+        QVERIFY(!bitmap.isNull());
+        const QImage drawn = onWhite(form.render(32));
+        const double own = overlap(drawn, onWhite(bitmap));
+        QVERIFY2(own > 0.6, qPrintable(QStringLiteral("only %1 of the pixels agree").arg(own)));
+        bool allGrey = true;
+        const QImage large = onWhite(form.render(128));
+        for (int y = 0; y < large.height(); ++y)
+            for (int x = 0; x < large.width(); ++x) {
+                const QRgb p = large.pixel(x, y);
+                allGrey = allGrey && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+            }
+        QCOMPARE(allGrey, grey);
+    }
+
     void aPictureWithoutFormHasNone_data()
     {
         QTest::addColumn<QString>("picture");
-        QTest::newRow("toolbar") << QStringLiteral(":/toolbar/imgNewColor.ico");
+        QTest::newRow("program icon") << QStringLiteral(":/app/scribalon.ico");
         QTest::newRow("outside the resources") << QStringLiteral("/tmp/imgA.bmp");
         QTest::newRow("no such picture") << QStringLiteral(":/glyphs/imgAA.bmp");
     }

@@ -155,18 +155,22 @@ void addToolbar(Artwork &art, const SignPainter &signs)
 {
     for (const ToolbarButton &button : toolbarButtons()) {
         const QList<QRgb> &table = button.bitsPerPixel == 8 ? palette256() : classic16();
-        const IndexedImage colour =
-            quantise(drawToolbarPicture(signs, button.name, Look::Colour), table, true);
-        const IndexedImage bw =
-            intoTable(quantise(drawToolbarPicture(signs, button.name, Look::BlackAndWhite),
-                               greysOf(table), true),
-                      table);
+        const ToolbarPicture colourPicture = drawToolbarPicture(signs, button.name, Look::Colour);
+        const ToolbarPicture bwPicture =
+            drawToolbarPicture(signs, button.name, Look::BlackAndWhite);
+        const IndexedImage colour = quantise(colourPicture.image, table, true);
+        const IndexedImage bw = intoTable(quantise(bwPicture.image, greysOf(table), true), table);
         const QByteArray bwFile = iconFile(bw, button.bitsPerPixel);
+        const QByteArray bwSvg = toolbarSvg(bwPicture.layers, button.name);
         art.files.append(
             {"toolbar/img" + button.name + "Color.ico", iconFile(colour, button.bitsPerPixel)});
+        art.files.append({"toolbar/img" + button.name + "Color.svg",
+                          toolbarSvg(colourPicture.layers, button.name)});
         art.files.append({"toolbar/img" + button.name + "BW.ico", bwFile});
+        art.files.append({"toolbar/img" + button.name + "BW.svg", bwSvg});
         // The buttons' own pictures at start: the same drawing, its own file.
         art.files.append({"toolbar/cmd" + button.name + ".ico", bwFile});
+        art.files.append({"toolbar/cmd" + button.name + ".svg", bwSvg});
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRawFont>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -112,7 +114,9 @@ namespace
 
 // The sign's outline, filled and stroked with a pen of `weight` pixels so
 // that its lines stay whole when the picture is brought down in size.
-QImage smoothAt(char32_t sign, int pixelSize, QColor line, qreal weight)
+// The sign's smooth lines at a pixel size, cut to their ink, with the
+// lines as a path in the image's pixels.
+SmoothSign smoothAt(char32_t sign, int pixelSize, QColor line, qreal weight)
 {
     QFont font(SignPainter::family());
     font.setPixelSize(pixelSize);
@@ -125,15 +129,38 @@ QImage smoothAt(char32_t sign, int pixelSize, QColor line, qreal weight)
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-area.topLeft() + QPointF(1, 1));
+    const QPen pen(line, weight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.fillPath(path, line);
-    p.strokePath(path, QPen(line, weight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(path, pen);
     p.end();
     QRect bounds;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
             if (qAlpha(canvas.pixel(x, y)) > 0)
                 bounds |= QRect(x, y, 1, 1);
-    return canvas.copy(bounds);
+    QPainterPath lines = path.united(QPainterPathStroker(pen).createStroke(path));
+    lines.translate(-area.topLeft() + QPointF(1, 1) - QPointF(bounds.topLeft()));
+    return {canvas.copy(bounds), lines, {}};
+}
+
+// Everything a path's lines surround, the lines included: each contour of
+// its union taken as solid.
+QPainterPath solidOf(const QPainterPath &lines)
+{
+    QPainterPath solid;
+    solid.setFillRule(Qt::WindingFill);
+    for (QPolygonF contour : lines.simplified().toSubpathPolygons()) {
+        double area = 0;
+        for (qsizetype i = 0; i < contour.size(); ++i) {
+            const QPointF a = contour[i], b = contour[(i + 1) % contour.size()];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        if (area < 0)
+            std::reverse(contour.begin(), contour.end());
+        solid.addPolygon(contour);
+        solid.closeSubpath();
+    }
+    return solid;
 }
 
 // Paints the clear pixels that the lines enclose, and under the lines'
@@ -178,14 +205,25 @@ QImage fillEnclosed(const QImage &lines, QColor fill)
 
 QImage SignPainter::smooth(char32_t sign, QSize box, QColor line, QColor fill, qreal weight) const
 {
+    return smoothSign(sign, box, line, fill, weight).image;
+}
+
+SmoothSign SignPainter::smoothSign(char32_t sign, QSize box, QColor line, QColor fill,
+                                   qreal weight) const
+{
     inkAt(sign, 32); // fails loudly for a sign the font lacks
-    const QImage probe = smoothAt(sign, 200, line, weight);
+    const QImage probe = smoothAt(sign, 200, line, weight).image;
     const double scale =
         std::min(double(box.width()) / probe.width(), double(box.height()) / probe.height());
     for (int size = int(200 * scale) + 2; size > 4; --size) {
-        const QImage image = smoothAt(sign, size, line, weight);
-        if (image.width() <= box.width() && image.height() <= box.height())
-            return fill.alpha() ? fillEnclosed(image, fill) : image;
+        SmoothSign drawn = smoothAt(sign, size, line, weight);
+        if (drawn.image.width() <= box.width() && drawn.image.height() <= box.height()) {
+            if (fill.alpha()) {
+                drawn.image = fillEnclosed(drawn.image, fill);
+                drawn.solid = solidOf(drawn.lines);
+            }
+            return drawn;
+        }
     }
     throw std::runtime_error("sign does not fit its box");
 }

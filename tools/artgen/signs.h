@@ -3,10 +3,19 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 namespace artgen
 {
+
+// A sign drawn smoothly, and the same as paths in the image's pixels: its
+// lines, and (when it is filled) everything they surround, lines included.
+struct SmoothSign {
+    QImage image;
+    QPainterPath lines;
+    QPainterPath solid;
+};
 
 // Draws hieroglyph signs from the Aegyptus font as one-pixel line art.
 class SignPainter
@@ -31,6 +40,7 @@ public:
     // a clear background, at the largest size whose ink fits `box`, cut to
     // its ink.
     QImage smooth(char32_t sign, QSize box, QColor line, QColor fill, qreal weight) const;
+    SmoothSign smoothSign(char32_t sign, QSize box, QColor line, QColor fill, qreal weight) const;
 
     static QString family() { return QStringLiteral("Aegyptus"); }
     // The font that ink() draws with: aliased, fully hinted.

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolbar.h"
 
+#include "vectorsign.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QTransform>
 
 #include <stdexcept>
 
@@ -48,19 +52,67 @@ Inks inksFor(const QString &button, Look look)
     throw std::invalid_argument("no toolbar button " + button.toStdString());
 }
 
+// Paints on the large canvas and keeps what it paints as filled paths in
+// their colours, in order: the picture's vector form.
+class Canvas
+{
+public:
+    explicit Canvas(QPainter &painter) : p(painter) {}
+
+    void strokePath(const QPainterPath &path, const QPen &pen)
+    {
+        p.strokePath(path, pen);
+        record(QPainterPathStroker(pen).createStroke(path), pen.color());
+    }
+    // The path filled with `brush`, then its edge drawn with `pen`.
+    void drawPath(const QPainterPath &path, const QPen &pen, const QColor &brush)
+    {
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawPath(path);
+        record(path, brush);
+        record(QPainterPathStroker(pen).createStroke(path), pen.color());
+    }
+    void fillRect(const QRectF &r, const QColor &colour)
+    {
+        p.fillRect(r, colour);
+        QPainterPath path;
+        path.addRect(r);
+        record(path, colour);
+    }
+    // A sign's image at `at`, and its paths: what its lines surround in
+    // `fill`, the lines over it in `line`.
+    void drawSign(QPointF at, const SmoothSign &sign, const QColor &line, const QColor &fill)
+    {
+        p.drawImage(at, sign.image);
+        if (!sign.solid.isEmpty())
+            record(sign.solid.translated(at), fill);
+        record(sign.lines.translated(at), line);
+    }
+
+    const QList<ToolbarLayer> &layers() const { return m_layers; }
+
+private:
+    void record(const QPainterPath &path, const QColor &colour)
+    {
+        QPainterPath filled = path;
+        filled.setFillRule(Qt::WindingFill);
+        m_layers.append({filled, colour});
+    }
+    QPainter &p;
+    QList<ToolbarLayer> m_layers;
+};
+
 // A thick line with a dark edge: the edge first, the colour over it.
-void edgedStroke(QPainter &p, const QPainterPath &path, const Inks &inks, qreal width,
-                 QColor colour)
+void edgedStroke(Canvas &p, const QPainterPath &path, const Inks &inks, qreal width, QColor colour)
 {
     p.strokePath(path, QPen(inks.line, width + 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void edgedShape(QPainter &p, const QPainterPath &path, const Inks &inks, QColor colour)
+void edgedShape(Canvas &p, const QPainterPath &path, const Inks &inks, QColor colour)
 {
-    p.setPen(QPen(inks.line, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPath(path);
+    p.drawPath(path, QPen(inks.line, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), colour);
 }
 
 QPainterPath rect(qreal x, qreal y, qreal w, qreal h, qreal radius = 3)
@@ -70,17 +122,18 @@ QPainterPath rect(qreal x, qreal y, qreal w, qreal h, qreal radius = 3)
     return path;
 }
 
-void drawSign(QPainter &p, const SignPainter &signs, char32_t sign, QRectF box, const Inks &inks,
+void drawSign(Canvas &p, const SignPainter &signs, char32_t sign, QRectF box, const Inks &inks,
               QColor fill)
 {
-    const QImage image = signs.smooth(sign, box.size().toSize(), inks.line, fill, 4);
+    const SmoothSign drawn = signs.smoothSign(sign, box.size().toSize(), inks.line, fill, 4);
+    const QImage &image = drawn.image;
     const QPointF at = box.center() - QPointF(image.width(), image.height()) / 2;
-    p.drawImage(QPointF(qRound(at.x()), box.bottom() - image.height()), image);
+    p.drawSign(QPointF(qRound(at.x()), box.bottom() - image.height()), drawn, inks.line, fill);
 }
 
 // A standing bird inside a square frame, the frame's upper right corner
 // marked off by a small angle.
-void drawNew(QPainter &p, const SignPainter &signs, const Inks &inks)
+void drawNew(Canvas &p, const SignPainter &signs, const Inks &inks)
 {
     QPainterPath frame;
     frame.addRect(QRectF(12, 12, 104, 104));
@@ -94,7 +147,7 @@ void drawNew(QPainter &p, const SignPainter &signs, const Inks &inks)
 }
 
 // A double horizontal bar with two pegs on top and one below its middle.
-void drawPrint(QPainter &p, const SignPainter &, const Inks &inks)
+void drawPrint(Canvas &p, const SignPainter &, const Inks &inks)
 {
     edgedShape(p, rect(28, 20, 14, 36, 6), inks, inks.main);
     edgedShape(p, rect(86, 20, 14, 36, 6), inks, inks.main);
@@ -106,7 +159,7 @@ void drawPrint(QPainter &p, const SignPainter &, const Inks &inks)
 }
 
 // A pavilion: three columns carrying two arches, on a base.
-void drawHelp(QPainter &p, const SignPainter &, const Inks &inks)
+void drawHelp(Canvas &p, const SignPainter &, const Inks &inks)
 {
     const qreal columns[] = {22, 64, 106};
     QPainterPath arches;
@@ -124,7 +177,7 @@ void drawHelp(QPainter &p, const SignPainter &, const Inks &inks)
 }
 
 // Three rows of zigzag water ripples.
-void drawAbout(QPainter &p, const SignPainter &, const Inks &inks)
+void drawAbout(Canvas &p, const SignPainter &, const Inks &inks)
 {
     for (qreal y : {30.0, 64.0, 98.0}) {
         QPainterPath zigzag;
@@ -140,7 +193,7 @@ void drawAbout(QPainter &p, const SignPainter &, const Inks &inks)
 }
 
 // A pair of walking legs under a bar tied in the middle.
-void drawExit(QPainter &p, const SignPainter &signs, const Inks &inks)
+void drawExit(Canvas &p, const SignPainter &signs, const Inks &inks)
 {
     drawSign(p, signs, walkingLegs, QRectF(14, 40, 100, 82), inks, inks.second);
     edgedShape(p, rect(8, 14, 112, 18, 4), inks, inks.main);
@@ -164,13 +217,14 @@ const QList<ToolbarButton> &toolbarButtons()
     return buttons;
 }
 
-QImage drawToolbarPicture(const SignPainter &signs, const QString &button, Look look)
+ToolbarPicture drawToolbarPicture(const SignPainter &signs, const QString &button, Look look)
 {
     const Inks inks = inksFor(button, look);
     QImage big(canvas, canvas, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
-    QPainter p(&big);
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter painter(&big);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Canvas p(painter);
     if (button == "New")
         drawNew(p, signs, inks);
     else if (button == "Print")
@@ -181,9 +235,28 @@ QImage drawToolbarPicture(const SignPainter &signs, const QString &button, Look 
         drawAbout(p, signs, inks);
     else
         drawExit(p, signs, inks);
-    p.end();
-    return big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32);
+    painter.end();
+    // The vector form in the picture's units: a quarter of the canvas.
+    const QTransform down = QTransform::fromScale(32.0 / canvas, 32.0 / canvas);
+    QList<ToolbarLayer> layers;
+    for (const ToolbarLayer &layer : p.layers())
+        layers.append({down.map(layer.path), layer.colour});
+    return {big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32),
+            layers};
+}
+
+QByteArray toolbarSvg(const QList<ToolbarLayer> &layers, const QString &title)
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+                     "width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+    svg += "<title>" + title.toHtmlEscaped().toUtf8() + "</title>\n";
+    for (const ToolbarLayer &layer : layers)
+        svg += "<path fill=\"" + layer.colour.name().toLatin1() + "\" fill-rule=\"nonzero\" d=\"" +
+               svgPathData(layer.path) + "\"/>\n";
+    svg += "</svg>\n";
+    return svg;
 }
 
 } // namespace artgen

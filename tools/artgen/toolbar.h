@@ -3,8 +3,11 @@
 
 #include "signs.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QString>
 
 namespace artgen
@@ -20,8 +23,23 @@ struct ToolbarButton {
 
 const QList<ToolbarButton> &toolbarButtons();
 
+// One filled shape of a picture's vector form, in the picture's pixels.
+struct ToolbarLayer {
+    QPainterPath path; // nonzero filled
+    QColor colour;
+};
+
+struct ToolbarPicture {
+    QImage image;               // 32 x 32, on a clear background
+    QList<ToolbarLayer> layers; // what it was drawn from, bottom first
+};
+
 // The picture, drawn smoothly at four times the size and brought down to
-// 32x32, on a clear background.
-QImage drawToolbarPicture(const SignPainter &signs, const QString &button, Look look);
+// 32x32, with the shapes it was drawn from.
+ToolbarPicture drawToolbarPicture(const SignPainter &signs, const QString &button, Look look);
+
+// The shapes as SVG: a 32 x 32 square of clear background, one <path>
+// for each layer in its colour.
+QByteArray toolbarSvg(const QList<ToolbarLayer> &layers, const QString &title);
 
 } // namespace artgen

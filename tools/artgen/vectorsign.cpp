@@ -185,7 +185,9 @@ QString number(qreal v)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-QByteArray pathData(const QPainterPath &path)
+} // namespace
+
+QByteArray svgPathData(const QPainterPath &path)
 {
     QString d;
     QPointF start;
@@ -227,6 +229,9 @@ QByteArray pathData(const QPainterPath &path)
         d += 'Z';
     return d.toLatin1();
 }
+
+namespace
+{
 
 QByteArray colour(QRgb c)
 {
@@ -361,12 +366,12 @@ QByteArray signSvg(const SignDrawing &d, const QString &title, bool opaque, char
     if (d.fill)
         svg += "<path id=\"fill\" fill=\"" + colour(d.fill) + "\" fill-rule=\"" +
                (d.filled.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + font +
-               QByteArray::number(glyph + 1, 16).toUpper() + "\" d=\"" + pathData(d.filled) +
+               QByteArray::number(glyph + 1, 16).toUpper() + "\" d=\"" + svgPathData(d.filled) +
                "\"/>\n";
     svg += "<path id=\"outline\" fill=\"" + colour(d.ink) + "\" fill-rule=\"" +
            (d.outline.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + font +
            QByteArray::number(glyph, 16).toUpper() + "\" data-codepoint=\"" +
-           QByteArray::number(uint(d.sign), 16).toUpper() + "\" d=\"" + pathData(d.outline) +
+           QByteArray::number(uint(d.sign), 16).toUpper() + "\" d=\"" + svgPathData(d.outline) +
            "\"/>\n";
     svg += "</svg>\n";
     return svg;

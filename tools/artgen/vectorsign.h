@@ -42,6 +42,10 @@ QImage rasterise(const SignDrawing &drawing);
 // is the next one.
 QByteArray signSvg(const SignDrawing &drawing, const QString &title, bool opaque, char16_t glyph);
 
+// A path as SVG path data of absolute M, L, C and Z, numbers to a
+// thousandth.
+QByteArray svgPathData(const QPainterPath &path);
+
 // The family and file of the font that holds every glyph's outline and
 // fill as glyphs of its own (signfont.h), for paper.
 inline const char *SignFontFamily = "Scribalon Signs";
