@@ -153,6 +153,10 @@ class AccessibilityTest : public QObject
         const QString id = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
         QVERIFY2(!id.isEmpty(), qPrintable(title));
         QCOMPARE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}), 0);
+        // The X server has moved the keyboard; keys go to the entry once the
+        // program has heard of it too and made the window active.
+        if (title == QStringLiteral("^Scribalon$"))
+            QTRY_VERIFY_WITH_TIMEOUT(entry.hasState(atspi::StateFocused), 10000);
     }
     // Asks the accessibility registry for a kind of event, as a screen reader
     // does; the program sends those events once it has heard of it.
