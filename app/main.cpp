@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "editor/frmNote.h"
 #include "platform/application.h"
+#include "platform/colors.h"
 #include "platform/forms.h"
 #include "platform/modules.h"
 #include "platform/picture.h"
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     // The program ends when its last window is unloaded or its start screen
     // says so, not when the last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::KeepLightPalette();
     platform::Forms::setEndsApplication(true);
 
     app::registerWindows();

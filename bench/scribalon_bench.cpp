@@ -17,8 +17,10 @@
 // Every keystroke table is measured in three runs, each with the machine's
 // load average beside it: other programs on the machine move the figures.
 #include "blackbox.h"
+#include "copypicture.h"
 #include "pictureedit.h"
 #include "printstall.h"
+#include "scalekeys.h"
 
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
@@ -448,6 +450,8 @@ int main(int argc, char **argv)
     XInitThreads(); // the black-box thread has an X connection of its own
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const int status = bench::scaleKeys(argc, argv); status >= 0)
+        return status;
     if (argc > 1 && QByteArray(argv[1]) == "--memory")
         return memoryMain();
     if (argc > 1 && QByteArray(argv[1]) == "--startup") {
@@ -593,6 +597,7 @@ int main(int argc, char **argv)
         std::printf("\nResident memory: the measuring process gave nothing\n");
     }
 
+    bench::printCopyAsPicture(w);
     printStartup();
     return 0;
 }

@@ -37,28 +37,42 @@ bool isStorable(const QVariant &value)
 
 const PropertyBag::Entry *PropertyBag::find(const QString &key) const
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [&](const Entry &e) { return !e.key.isEmpty() && e.key == key; });
-    return it == m_entries.end() ? nullptr : &*it;
+    const auto it = m_index.constFind(key);
+    return it == m_index.constEnd() ? nullptr : &m_entries[*it];
 }
 
 PropertyBag::Entry &PropertyBag::entry(const QString &key)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [&](const Entry &e) { return e.key == key; });
-    if (it != m_entries.end())
-        return *it;
+    if (const auto it = m_index.constFind(key); it != m_index.constEnd())
+        return m_entries[*it];
     // A new key goes after the last key, before the blank lines and
     // comments that end the block.
     auto at = m_entries.end();
     while (at != m_entries.begin() && std::prev(at)->key.isEmpty())
         --at;
-    return *m_entries.insert(at, Entry{key, {}, {}, 0});
+    const std::size_t position = std::size_t(at - m_entries.begin());
+    m_entries.insert(at, Entry{key, {}, {}, 0});
+    // Only lines without a key follow it: no other position moves.
+    m_index.insert(key, position);
+    return m_entries[position];
 }
 
 void PropertyBag::append(Entry entry)
 {
+    if (!entry.key.isEmpty()) {
+        Q_ASSERT(!m_index.contains(entry.key));
+        m_index.insert(entry.key, m_entries.size());
+    }
     m_entries.push_back(std::move(entry));
+}
+
+void PropertyBag::reindex()
+{
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i].key.isEmpty())
+            m_index.insert(m_entries[i].key, i);
+    }
 }
 
 std::optional<QVariant> PropertyBag::readProperty(const QString &key,
@@ -112,7 +126,10 @@ QVariant PropertyBag::value(const QString &key) const
 
 void PropertyBag::remove(const QString &key)
 {
+    if (!m_index.contains(key))
+        return;
     std::erase_if(m_entries, [&](const Entry &e) { return !e.key.isEmpty() && e.key == key; });
+    reindex();
 }
 
 int PropertyBag::lineOf(const QString &key) const
@@ -255,6 +272,15 @@ std::optional<bool> parseTruth(const QString &text)
     return std::nullopt;
 }
 
+bool isFontKey(const QString &key)
+{
+    static const QStringList keys = {QStringLiteral("Family"),    QStringLiteral("PointSize"),
+                                     QStringLiteral("PixelSize"), QStringLiteral("Weight"),
+                                     QStringLiteral("Italic"),    QStringLiteral("Underline"),
+                                     QStringLiteral("StrikeOut")};
+    return keys.contains(key);
+}
+
 // A font block's lines (without braces) as a font; std::nullopt when a line
 // is not "Key = Value" of a known key, a value is not of its kind, or the
 // family or size is missing.
@@ -331,6 +357,24 @@ bool isHeader(const QString &line)
     return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
 }
 
+// "Key = {": the first line of a nested block.
+bool opensBlock(const QString &line)
+{
+    const auto assignment = splitAssignment(line);
+    return assignment && assignment->second == QLatin1String("{");
+}
+
+// Whether a line inside a font block that is never closed may still be
+// part of it: a blank line, a comment, a key a font has, or a line that is
+// no key at all (it could be nothing else either).
+bool canBelongToFont(const QString &line)
+{
+    if (isComment(line))
+        return true;
+    const auto assignment = splitAssignment(line);
+    return !assignment || isFontKey(assignment->first);
+}
+
 } // namespace
 
 bool FormDescription::isValidName(const QString &name)
@@ -343,18 +387,16 @@ PropertyBag &FormDescription::instance(const QString &name)
 {
     if (!isValidName(name))
         qFatal("FormDescription: \"%s\" cannot be an instance name", qPrintable(name));
-    const auto it = std::find_if(m_instances.begin(), m_instances.end(),
-                                 [&](const Instance &i) { return i.name == name; });
-    if (it != m_instances.end())
-        return it->properties;
+    if (const auto it = m_index.constFind(name); it != m_index.constEnd())
+        return m_instances[*it].properties;
+    m_index.insert(name, m_instances.size());
     return m_instances.emplace_back(Instance{name, QString(), !m_instances.empty(), {}}).properties;
 }
 
 const PropertyBag *FormDescription::find(const QString &name) const
 {
-    const auto it = std::find_if(m_instances.begin(), m_instances.end(),
-                                 [&](const Instance &i) { return i.name == name; });
-    return it == m_instances.end() ? nullptr : &it->properties;
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : &m_instances[*it].properties;
 }
 
 QStringList FormDescription::instanceNames() const
@@ -367,21 +409,25 @@ QStringList FormDescription::instanceNames() const
 
 QString FormDescription::toText() const
 {
-    QString out = m_lead;
+    // A byte order mark is no line: what follows it starts the first line.
+    QString out = m_byteOrderMark ? QString(QChar(0xfeff)) : QString();
+    const qsizetype textStart = out.size();
+    out += m_lead;
+    const auto atStart = [&] { return out.size() == textStart; };
     // A line read last from a text without a line end gets one before
     // anything follows it.
     const auto startLine = [&] {
-        if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+        if (!atStart() && !out.endsWith(QLatin1Char('\n')))
             out += m_lineEnd;
     };
     const auto endsWithBlankLine = [&] {
         const qsizetype last = out.lastIndexOf(QLatin1Char('\n'), -2);
         return out.endsWith(QLatin1Char('\n')) &&
-               QStringView(out).mid(last + 1).trimmed().isEmpty();
+               QStringView(out).mid(std::max(last + 1, textStart)).trimmed().isEmpty();
     };
     for (const Instance &instance : m_instances) {
         startLine();
-        if (instance.separated && !out.isEmpty() && !endsWithBlankLine())
+        if (instance.separated && !atStart() && !endsWithBlankLine())
             out += m_lineEnd;
         out += instance.header.isEmpty() ? QStringLiteral("[%1]").arg(instance.name) + m_lineEnd
                                          : instance.header;
@@ -411,10 +457,8 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
     };
     FormDescription description;
     // A byte order mark goes back where it was.
-    const QChar byteOrderMark(0xfeff);
-    const qsizetype start = text.startsWith(byteOrderMark) ? 1 : 0;
-    if (start)
-        description.m_lead = byteOrderMark;
+    description.m_byteOrderMark = text.startsWith(QChar(0xfeff));
+    const qsizetype start = description.m_byteOrderMark ? 1 : 0;
     // Each line with its line end, as read.
     QStringList lines;
     for (qsizetype from = start; from < text.size();) {
@@ -426,10 +470,24 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
     if (!lines.isEmpty() && lines.first().endsWith(QLatin1String("\r\n")))
         description.m_lineEnd = QStringLiteral("\r\n");
 
+    QStringList trimmed;
+    trimmed.reserve(lines.size());
+    for (const QString &line : lines)
+        trimmed << line.trimmed();
+    // For each line, the first line from there on where a nested block
+    // stops looking for its closing brace: a brace, a [Name], or a line
+    // that opens a block of its own (a brace after it closes that one).
+    std::vector<qsizetype> boundary(std::size_t(lines.size()) + 1, lines.size());
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        boundary[std::size_t(i)] =
+            trimmed[i] == QLatin1String("}") || isHeader(trimmed[i]) || opensBlock(trimmed[i])
+                ? i
+                : boundary[std::size_t(i) + 1];
+
     PropertyBag *current = nullptr;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const int lineNumber = int(n + 1);
-        const QString line = lines[n].trimmed();
+        const QString &line = trimmed[n];
         if (isComment(line)) {
             if (current)
                 current->append({QString(), QVariant(), lines[n], lineNumber});
@@ -443,6 +501,7 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
                 return fail(lineNumber, QStringLiteral("\"%1\" is not an instance name").arg(name));
             if (description.find(name))
                 return fail(lineNumber, QStringLiteral("instance \"%1\" appears twice").arg(name));
+            description.m_index.insert(name, description.m_instances.size());
             description.m_instances.push_back(Instance{name, lines[n], false, {}});
             current = &description.m_instances.back().properties;
             continue;
@@ -463,34 +522,34 @@ std::optional<FormDescription> FormDescription::fromText(const QString &text, QS
         }
 
         // A nested block, up to its closing brace. One that never closes
-        // ends before the next [Name] (or the end of the text), without the
-        // blank lines and comments in front of that, and cannot be read.
+        // ends at the first line that cannot belong to it (a key no font
+        // has, a [Name], another block, the end of the text), without the
+        // blank lines and comments in front of that line, and cannot be
+        // read; the keys after it are the instance's own.
         const qsizetype first = n;
-        QList<std::pair<QString, QString>> items;
-        bool wellFormed = true;
-        bool closed = false;
-        while (n + 1 < lines.size()) {
-            const QString inner = lines[n + 1].trimmed();
-            if (isHeader(inner))
-                break;
-            ++n;
-            if (inner == QLatin1String("}")) {
-                closed = true;
-                break;
+        const qsizetype end = boundary[std::size_t(n) + 1];
+        const bool closed = end < lines.size() && trimmed[end] == QLatin1String("}");
+        std::optional<QFont> font;
+        if (closed) {
+            QList<std::pair<QString, QString>> items;
+            bool wellFormed = true;
+            for (qsizetype i = first + 1; i < end; ++i) {
+                if (isComment(trimmed[i]))
+                    continue;
+                if (const auto item = splitAssignment(trimmed[i]))
+                    items << *item;
+                else
+                    wellFormed = false;
             }
-            if (isComment(inner))
-                continue;
-            if (const auto item = splitAssignment(inner))
-                items << *item;
-            else
-                wellFormed = false;
-        }
-        if (!closed) {
-            while (n > first && isComment(lines[n].trimmed()))
+            if (wellFormed)
+                font = parseFont(items);
+            n = end;
+        } else {
+            while (n + 1 < end && canBelongToFont(trimmed[n + 1]))
+                ++n;
+            while (n > first && isComment(trimmed[n]))
                 --n;
         }
-        const std::optional<QFont> font =
-            closed && wellFormed ? parseFont(items) : std::optional<QFont>();
         current->append({key, font ? QVariant::fromValue(*font) : QVariant(),
                          lines.mid(first, n - first + 1).join(QString()), lineNumber});
     }

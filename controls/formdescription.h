@@ -2,6 +2,7 @@
 #pragma once
 #include "controls/propertystore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,10 +50,13 @@ private:
     };
     const Entry *find(const QString &key) const;
     Entry &entry(const QString &key);
-    // A key or a line as read from a text.
+    // A key or a line as read from a text; a key must not be there yet.
     void append(Entry entry);
+    void reindex();
 
     std::vector<Entry> m_entries;
+    // Where each key is in m_entries, so that a lookup does not walk them.
+    QHash<QString, std::size_t> m_index;
 };
 
 // A window's stored description: a block of properties for each instance it
@@ -74,6 +78,9 @@ private:
 // truth values are True and False; a font is a nested block. Lines starting
 // with # or ; are comments. Names and keys are letters, digits and _, not
 // starting with a digit.
+// A nested block that is never closed ends at the first line that cannot
+// belong to it (a key no font has, another block, a [Name]); it is kept as
+// an unreadable key, and the keys after it are its instance's own.
 //
 // A description read from a text and written again gives the same text:
 // its line ends (\n or \r\n), blank lines, comments, unknown keys and
@@ -102,7 +109,11 @@ public:
 
     static bool isValidName(const QString &name);
 
-    bool operator==(const FormDescription &other) const = default;
+    bool operator==(const FormDescription &other) const
+    {
+        return m_byteOrderMark == other.m_byteOrderMark && m_lead == other.m_lead &&
+               m_lineEnd == other.m_lineEnd && m_instances == other.m_instances;
+    }
 
 private:
     struct Instance {
@@ -112,9 +123,11 @@ private:
         PropertyBag properties;
         bool operator==(const Instance &other) const = default;
     };
-    QString m_lead; // comments and blank lines before the first block
+    bool m_byteOrderMark = false; // the text began with one, before everything else
+    QString m_lead;               // comments and blank lines before the first block
     QString m_lineEnd = QStringLiteral("\n");
     std::vector<Instance> m_instances;
+    QHash<QString, std::size_t> m_index; // where each instance is in m_instances
 };
 
 } // namespace controls

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "platform/picturecopy.h"
 #include "platform/printers.h"
 #include "platform/textmoves.h"
 #include "platform/twips.h"
@@ -500,8 +501,33 @@ void frmNote::mnuCopyText_Click()
 
 void frmNote::mnuCopyPicture_Click()
 {
-    Clipboard::SetData(RchTxt->toImage());
+    // Only the document's still copy is made here, four bytes a glyph;
+    // the pictures are made when another program reads them.
+    // As sharp as the screen shows the note.
+    const auto copy =
+        std::make_shared<const PictureCopy>(RchTxt->sheet(), RchTxt->devicePixelRatioF());
+    Clipboard::SetPicture(copy);
+    if (copy->pngIsCut())
+        MsgBox(PictureTooTallText(*copy), vbInformation | vbOKOnly);
     txtEntry->setFocus();
+}
+
+QString frmNote::PictureTooTallText(const PictureCopy &copy)
+{
+    const auto number = [](qint64 n) {
+        QString digits = QString::number(n);
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, QLatin1Char(','));
+        return digits;
+    };
+    return QStringLiteral("This note is too long for one picture: as a PNG it would be ") +
+           number(copy.fullPngHeight()) +
+           QStringLiteral(" pixels high, and most programs open pictures up to ") +
+           number(PictureCopy::MaxPngHeight) + QStringLiteral(" pixels high.\r\n\r\n") +
+           QStringLiteral("Copied instead: a PNG picture of its first ") + number(copy.pngLines()) +
+           QStringLiteral(" lines (") + number(copy.pngGlyphs()) + QStringLiteral(" of ") +
+           number(copy.glyphs()) +
+           QStringLiteral(" glyphs), and the whole note as a vector picture (SVG).");
 }
 
 RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
@@ -511,9 +537,9 @@ RichTextBox::PictureText frmNote::GlyphOfPicture(const QImage &picture) const
         const QImage &glyph = glyphHolder[size_t(h)]->picture().image();
         if (glyph.cacheKey() == picture.cacheKey() ||
             glyph.convertToFormat(QImage::Format_ARGB32) == pixels)
-            return {editor::glyphText(h), editor::glyphName(h)};
+            return {editor::glyphText(h), editor::glyphName(h), editor::glyphResource(h)};
     }
-    return {QString(QChar(0xFFFC)), QString()};
+    return {QString(QChar(0xFFFC)), QString(), QString()};
 }
 
 // ---- Document commands ----------------------------------------------------

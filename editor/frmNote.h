@@ -13,7 +13,8 @@
 namespace platform
 {
 class CommonDialog;
-}
+class PictureCopy;
+} // namespace platform
 
 // The hieroglyph editor: a toolbar frame with five buttons, the glyph
 // palette and the entry box txtEntry above the glyph document RchTxt. Every
@@ -82,6 +83,8 @@ private:
     void RchTxt_MouseUp(int Button, int Shift, float X, float Y);
     void mnuCopyText_Click();
     void mnuCopyPicture_Click();
+    // What a copy of a note too tall for one PNG picture says it copied.
+    static QString PictureTooTallText(const platform::PictureCopy &copy);
     void cmdNew_Click();
     void cmdPrint_Click();
     void cmdHelp_Click();

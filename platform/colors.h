@@ -16,4 +16,13 @@ enum SystemColor : std::uint32_t {
 
 QColor vbColor(std::uint32_t value);
 
+// The windows are drawn for a light desktop: black and navy drawings on
+// light grey, glyphs on white paper. Under a dark palette (its windows
+// darker than their text) the program takes its style's standard light
+// palette instead, from now on and whenever the desktop's palette changes,
+// so that the system colours resolve to the light values the designs were
+// drawn for and every drawing keeps its contrast. For the GUI thread, once
+// the application object exists.
+void KeepLightPalette();
+
 } // namespace platform

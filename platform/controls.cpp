@@ -119,7 +119,7 @@ void ImageBox::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture.pixmap());
+    p.drawPixmap(0, 0, m_picture.pixmapAt(devicePixelRatioF()));
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent *event)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -70,7 +71,7 @@ QMargins Form::frame() const
 {
     if (!m_frameAsked) {
         m_frameAsked = true;
-        m_frame = requestFrameExtents(const_cast<Form *>(this));
+        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome);
     }
     return m_frame;
 }
@@ -196,8 +197,31 @@ void Form::mouseMoveEvent(QMouseEvent *event)
 
 void Form::leaveEvent(QEvent *event)
 {
-    Form_MouseLeave();
+    // A modal window shown over this one (a message box, the About box)
+    // takes the pointer from it with a leave of its own while the pointer
+    // stays where it was: that is no leaving.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        Form_MouseLeave();
     QWidget::leaveEvent(event);
+}
+
+bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (m_frameToCome) {
+        // A window manager may announce an empty frame first, while it
+        // makes the decorations.
+        if (const std::optional<QMargins> extents =
+                m_frameAnnouncements.take(this, eventType, message);
+            extents && !extents->isNull()) {
+            m_frameToCome = false;
+            m_frame = *extents;
+            if (m_centreWhenFramed) {
+                m_centreWhenFramed = false;
+                CentreOnScreen(*this);
+            }
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void Form::setMousePointer(MousePointer pointer)
@@ -388,6 +412,9 @@ void CentreOnScreen(Form &form)
 {
     form.setTop(float(centredOffset(screenHeightTwips(), form.Height())));
     form.setLeft(float(centredOffset(screenWidthTwips(), form.Width())));
+    // Under a window manager that frames a window only once it is mapped,
+    // the outer size is known only then.
+    form.m_centreWhenFramed = form.m_frameToCome;
 }
 
 } // namespace platform

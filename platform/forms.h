@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/windowframe.h"
+
 #include <QHash>
 #include <QMargins>
 #include <QPointer>
@@ -107,7 +109,8 @@ protected:
         Q_UNUSED(x);
         Q_UNUSED(y);
     }
-    // The pointer left the window.
+    // The pointer left the window (not when a modal window shown over it
+    // takes the pointer while it stays over this one).
     virtual void Form_MouseLeave() {}
 
     void closeEvent(QCloseEvent *event) override;
@@ -116,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     // One spelling of each: Top/Left/Width/Height are the outer rectangle in
@@ -131,11 +135,19 @@ private:
 
     // The window manager's frame around the client area, asked for once.
     QMargins frame() const;
+    friend void CentreOnScreen(Form &form);
 
     const char *m_name;
     bool m_inTaskbar;
     mutable bool m_frameAsked = false;
     mutable QMargins m_frame;
+    // The window manager gives the frame only once the window is mapped:
+    // until it has, the frame above is empty.
+    mutable bool m_frameToCome = false;
+    // Centred while the frame was still to come: centred again, once, by
+    // the outer frame when it comes.
+    bool m_centreWhenFramed = false;
+    FrameAnnouncements m_frameAnnouncements;
     MousePointer m_pointer = MousePointer::Default;
     bool m_keyPreview = false;
     bool m_unloading = false;
@@ -207,7 +219,9 @@ private:
 // a 32-bit integer, then halved toward zero.
 std::int32_t centredOffset(float screenTwips, float windowTwips);
 
-// Centres a window on the screen: Top first, then Left.
+// Centres a window on the screen: Top first, then Left. Under a window
+// manager that gives a window its frame only after mapping it, the window
+// is centred again, once, by its outer frame as soon as the frame is known.
 void CentreOnScreen(Form &form);
 
 } // namespace platform

@@ -23,7 +23,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        // A key from the keyboard comes to the window first and then to its
+        // focused control. It is taken there, so that a window's own key
+        // preview (a filter installed after this one) sees it first.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
         // Shift+F1 and the like stay with the controls (Qt's What's This).

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QtEndian>
 
 namespace platform
@@ -66,7 +67,31 @@ Picture LoadPicture(const QString &resourcePath)
     const QImage image = reader.read();
     if (image.isNull())
         throw MissingResource{resourcePath};
-    return Picture(image);
+    return Picture(image, VectorSign::forPicture(resourcePath));
+}
+
+QPixmap vectorPixmap(const VectorSign &vector, QSize logicalSize, qreal devicePixelRatio)
+{
+    const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    vector.draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QPixmap Picture::pixmapAt(qreal devicePixelRatio) const
+{
+    if (devicePixelRatio == 1 || !m_shown || m_shown->vector.isNull())
+        return m_pixmap;
+    if (m_shown->ratio != devicePixelRatio || m_shown->pixmap.isNull()) {
+        m_shown->pixmap = vectorPixmap(m_shown->vector, m_image.size(), devicePixelRatio);
+        m_shown->ratio = devicePixelRatio;
+    }
+    return m_shown->pixmap;
 }
 
 bool PictureFileIsWhole(const QString &path)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "vectorsign.h"
+
+#include <memory>
+
 namespace platform
 {
 
@@ -15,7 +19,11 @@ class Picture
 {
 public:
     Picture() = default;
-    explicit Picture(const QImage &image) : m_image(image), m_pixmap(QPixmap::fromImage(image)) {}
+    explicit Picture(const QImage &image, const VectorSign &vector = VectorSign())
+        : m_image(image), m_pixmap(QPixmap::fromImage(image)),
+          m_shown(std::make_shared<Shown>(vector))
+    {
+    }
 
     bool isNull() const { return m_pixmap.isNull(); }
     // The picture object's identity; 0 for no picture.
@@ -23,13 +31,32 @@ public:
     const QPixmap &pixmap() const { return m_pixmap; }
     // The same picture as an image, as the clipboard carries it.
     const QImage &image() const { return m_image; }
+    // The drawing it was rendered from, if the artwork has one.
+    VectorSign vector() const { return m_shown ? m_shown->vector : VectorSign(); }
+    // The picture as a screen of this device pixel ratio shows it: at 1 the
+    // bitmap itself, at any other ratio its vector form rendered at the
+    // screen's resolution (once per ratio, then kept), or the bitmap for a
+    // picture without one. For the GUI thread.
+    QPixmap pixmapAt(qreal devicePixelRatio) const;
 
 private:
+    struct Shown {
+        explicit Shown(const VectorSign &v) : vector(v) {}
+        VectorSign vector;
+        qreal ratio = 1;
+        QPixmap pixmap;
+    };
     QImage m_image;
     QPixmap m_pixmap;
+    std::shared_ptr<Shown> m_shown;
 };
 
-// Loads a picture from the program's resources (":/glyphs/imgA.bmp"). A
+// The vector form of a picture at a device pixel ratio other than 1, as a
+// pixmap of that ratio whose logical size is the picture's.
+QPixmap vectorPixmap(const VectorSign &vector, QSize logicalSize, qreal devicePixelRatio);
+
+// Loads a picture from the program's resources (":/glyphs/imgA.bmp"), with
+// its vector form where the artwork has one (VectorSign::forPicture). A
 // missing or unreadable file is a fault of the build: it throws
 // MissingResource naming the file.
 Picture LoadPicture(const QString &resourcePath);

@@ -3,6 +3,7 @@
 
 #include "aside.h"
 #include "modules.h"
+#include "pdfsigntext.h"
 
 #include <QDir>
 #include <QPageSize>
@@ -200,6 +201,8 @@ void EndDoc()
         doc->writer.reset(); // writes the rest of the file
         if (!doc->file.finish())
             throw documentError(QStringLiteral("cannot be written"), doc->file.error());
+        if (!addSignText(doc->file.fileName()))
+            throw documentError(QStringLiteral("cannot be written"), doc->file.fileName());
         PrintError failure{};
         if (!requirePrintSystem().submit(doc->destination, QFile::encodeName(doc->file.fileName()),
                                          &failure))

@@ -6,6 +6,7 @@
 #include "clipboard.h"
 #include "controls.h"
 #include "keys.h"
+#include "picture.h"
 #include "printers.h"
 #include "richtextbox_accessible.h"
 #include "textbox.h"
@@ -37,8 +38,11 @@ RichTextBox::RichTextBox(QWidget *parent, const QString &name)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(true);
+    // White paper whatever the desktop's palette: the glyphs are pictures
+    // on white.
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(pal);
     verticalScrollBar()->setSingleStep(CellSize);
     viewport()->setMouseTracking(true);
@@ -60,6 +64,8 @@ void RichTextBox::setText(const QString &)
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_pictures.clear();
+    m_signs.clear();
+    m_shownPictures.clear();
     m_pictureKeys.clear();
     m_pictureByKey.clear();
     m_pictureTexts.clear();
@@ -106,6 +112,13 @@ QImage RichTextBox::pictureAt(int position) const
     return m_pictures[m_cells[size_t(position)]].toImage();
 }
 
+VectorSign RichTextBox::signAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return VectorSign();
+    return m_signs[m_cells[size_t(position)]];
+}
+
 qint64 RichTextBox::pictureKeyAt(int position) const
 {
     if (position < 0 || position >= count())
@@ -138,21 +151,17 @@ QRect RichTextBox::characterRect(int position) const
     return cellRect(position / per, position % per).translated(viewport()->pos());
 }
 
-QImage RichTextBox::toImage() const
+PictureSheet RichTextBox::sheet() const
 {
-    const int n = count();
-    if (n == 0)
-        return QImage();
-    const int per = perLine();
-    const int lines = (n + per - 1) / per;
-    QImage image(std::min(n, per) * CellSize, lines * CellSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (int pos = 0; pos < n; ++pos)
-        p.drawPixmap((pos % per) * CellSize, (pos / per) * CellSize,
-                     m_pictures[m_cells[size_t(pos)]]);
-    p.end();
-    return image;
+    PictureSheet sheet;
+    sheet.cells = m_cells;
+    sheet.pictures.reserve(m_pictures.size());
+    for (const QPixmap &picture : m_pictures)
+        sheet.pictures.push_back(picture.toImage());
+    sheet.signs = m_signs;
+    sheet.perLine = perLine();
+    sheet.cellSize = CellSize;
+    return sheet;
 }
 
 int RichTextBox::perLine() const
@@ -243,9 +252,27 @@ std::uint32_t RichTextBox::storePicture(const QImage &image)
     m_pictures.push_back(QPixmap::fromImage(image));
     m_pictureKeys.push_back(image.cacheKey());
     m_pictureByKey.insert(image.cacheKey(), index);
-    m_pictureTexts.push_back(DescribePicture ? DescribePicture(image)
-                                             : PictureText{QString(QChar(0xFFFC)), QString()});
+    m_pictureTexts.push_back(DescribePicture
+                                 ? DescribePicture(image)
+                                 : PictureText{QString(QChar(0xFFFC)), QString(), QString()});
+    m_signs.push_back(VectorSign::forPicture(m_pictureTexts.back().picture));
     return index;
+}
+
+const QPixmap &RichTextBox::shownPicture(std::uint32_t index, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1 || m_signs[index].isNull())
+        return m_pictures[index];
+    if (m_shownRatio != devicePixelRatio) {
+        m_shownPictures.clear();
+        m_shownRatio = devicePixelRatio;
+    }
+    if (m_shownPictures.size() < m_pictures.size())
+        m_shownPictures.resize(m_pictures.size());
+    QPixmap &shown = m_shownPictures[index];
+    if (shown.isNull())
+        shown = vectorPixmap(m_signs[index], QSize(CellSize, CellSize), devicePixelRatio);
+    return shown;
 }
 
 bool RichTextBox::deleteRange(int from, int to)
@@ -441,13 +468,16 @@ void RichTextBox::paintEvent(QPaintEvent *event)
     const int selFrom = SelStart(), selTo = SelStart() + SelLength();
     const QColor highlight = palette().color(QPalette::Highlight);
     const int n = count();
+    // At a ratio of 1 the bitmaps pixel for pixel, at any other the vector
+    // forms at the screen's resolution.
+    const qreal ratio = viewport()->devicePixelRatioF();
     for (int line = firstLine; line <= lastLine; ++line) {
         for (int column = 0; column < per; ++column) {
             const int pos = line * per + column;
             if (pos >= n)
                 break;
             const QRect cell = cellRect(line, column);
-            p.drawPixmap(cell, m_pictures[m_cells[size_t(pos)]]);
+            p.drawPixmap(cell, shownPicture(m_cells[size_t(pos)], ratio));
             if (pos >= selFrom && pos < selTo) {
                 QColor c = highlight;
                 c.setAlpha(110);
@@ -528,15 +558,19 @@ void RichTextBox::SelPrint(std::int32_t hDC)
         throw PrintError{482, QStringLiteral("Printer error")};
     // The document as it stands now; the pages are drawn aside. Images, not
     // pixmaps: those belong to the window system's thread. One image per
-    // stored picture, so that the page keeps one copy of each.
-    std::vector<QImage> pictures;
-    pictures.reserve(m_pictures.size());
-    for (const QPixmap &p : m_pictures)
-        pictures.push_back(p.toImage());
-    runAside([&, cells = m_cells] { printCells(*device, cells, pictures); });
+    // stored picture without a vector form, so that the page keeps one copy
+    // of each.
+    std::vector<QImage> pictures(m_pictures.size());
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if (m_signs[i].isNull())
+            pictures[i] = m_pictures[i].toImage();
+    }
+    runAside(
+        [&, cells = m_cells, signs = m_signs] { printCells(*device, cells, signs, pictures); });
 }
 
 void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
+                             const std::vector<VectorSign> &signs,
                              const std::vector<QImage> &pictures)
 {
     QPainter painter;
@@ -557,14 +591,23 @@ void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::u
             device.newPage();
         const int onPage = pos % perPage;
         const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
-        printGlyph(painter, target, pictures[cells[size_t(pos)]]);
+        const std::uint32_t index = cells[size_t(pos)];
+        printGlyph(painter, target, signs[index], pictures[index]);
     }
     painter.end();
 }
 
-void RichTextBox::printGlyph(QPainter &painter, const QRectF &target, const QImage &picture)
+// One glyph on paper, in its cell: the vector form at the device's own
+// resolution, its outline as the sign's text where the font allows, or for
+// a picture without a vector form its pixels. Uses nothing of the GUI
+// thread's.
+void RichTextBox::printGlyph(QPainter &painter, const QRectF &target, const VectorSign &sign,
+                             const QImage &picture)
 {
-    painter.drawImage(target, picture);
+    if (!sign.isNull())
+        sign.drawAsText(painter, target);
+    else
+        painter.drawImage(target, picture);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "messages.h"
+#include "picturecopy.h"
+#include "vectorsign.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -54,6 +56,9 @@ public:
     struct PictureText {
         QString text;
         QString name;
+        // The picture's file in the resources (":/glyphs/imgA.bmp"), whose
+        // vector form draws it at other resolutions; empty for none.
+        QString picture;
     };
     std::function<PictureText(const QImage &)> DescribePicture;
     // The entry box through which the document is edited: a screen reader
@@ -93,6 +98,9 @@ public:
     // Reading the document: how many pictures, and the one at a position.
     int count() const { return int(m_cells.size()); }
     QImage pictureAt(int position) const;
+    // The vector form of the picture at a position; null outside the
+    // document or for a picture without one.
+    VectorSign signAt(int position) const;
     // The identity of the image that was pasted at a position (its cache
     // key), 0 outside the document.
     qint64 pictureKeyAt(int position) const;
@@ -108,10 +116,9 @@ public:
     // The cell of a position in the box's coordinates (the end of the
     // document gives the cell after the last picture).
     QRect characterRect(int position) const;
-    // The whole document as one picture: each picture at its size, the
-    // lines broken as on screen, white where the last line ends. Null for
-    // an empty document.
-    QImage toImage() const;
+    // The document for copying out as a picture: which picture each
+    // position shows, the pictures, and the lines broken as on screen.
+    PictureSheet sheet() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -127,11 +134,14 @@ protected:
 private:
     std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
     // Draws the pages of a document on a thread of its own: cells index
-    // pictures. Throws PrintError.
+    // the stored pictures' vector forms and, for those without one, their
+    // images. Throws PrintError.
     static void printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
+                           const std::vector<VectorSign> &signs,
                            const std::vector<QImage> &pictures);
     // Draws one glyph of a printed page into its cell.
-    static void printGlyph(QPainter &painter, const QRectF &target, const QImage &picture);
+    static void printGlyph(QPainter &painter, const QRectF &target, const VectorSign &sign,
+                           const QImage &picture);
     void paste();
     void undo();
     // Acts on a key as the document's own key: moves or deletes.
@@ -157,6 +167,12 @@ private:
     HWND m_hWnd;
     std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
+    std::vector<VectorSign> m_signs; // per stored picture, null for none
+    // The stored pictures as a screen of another device pixel ratio shows
+    // them, made when first painted there.
+    std::vector<QPixmap> m_shownPictures;
+    qreal m_shownRatio = 1;
+    const QPixmap &shownPicture(std::uint32_t index, qreal devicePixelRatio);
     std::vector<qint64> m_pictureKeys;       // the pasted image's cache key, per stored picture
     std::vector<PictureText> m_pictureTexts; // per stored picture
     QHash<qint64, std::uint32_t> m_pictureByKey;

@@ -45,14 +45,20 @@ std::vector<std::uint32_t> property(xcb_connection_t *c, xcb_window_t window, xc
     return {data, data + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-// Whether a window manager that keeps to the desktop's conventions runs
-// and says that it supports the given protocol.
+// Whether a window manager that keeps to the desktop's conventions runs.
+bool windowManagerRuns(xcb_connection_t *c)
+{
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> wm = property(c, rootWindow(c), check, XCB_ATOM_WINDOW);
+    return !wm.empty() && property(c, wm.front(), check, XCB_ATOM_WINDOW) == wm;
+}
+
+// Whether such a window manager runs and says that it supports the given
+// protocol.
 bool windowManagerSupports(xcb_connection_t *c, const char *protocol)
 {
     const xcb_window_t root = rootWindow(c);
-    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<std::uint32_t> wm = property(c, root, check, XCB_ATOM_WINDOW);
-    if (wm.empty() || property(c, wm.front(), check, XCB_ATOM_WINDOW) != wm)
+    if (!windowManagerRuns(c))
         return false;
     const std::vector<std::uint32_t> supported =
         property(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
@@ -75,13 +81,29 @@ void writeTaskbarState(xcb_connection_t *c, xcb_window_t id, xcb_atom_t state,
     xcb_flush(c);
 }
 
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom) as margins.
+std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t id, xcb_atom_t extents)
+{
+    const std::vector<std::uint32_t> e = property(c, id, extents, XCB_ATOM_CARDINAL);
+    if (e.size() != 4)
+        return std::nullopt;
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+
 } // namespace
 
-QMargins requestFrameExtents(QWidget *window)
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping)
 {
+    if (comesAfterMapping)
+        *comesAfterMapping = false;
     xcb_connection_t *c = connection();
-    if (!c || !windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
+    if (!c || !windowManagerRuns(c))
         return {};
+    if (!windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+        if (comesAfterMapping)
+            *comesAfterMapping = true;
+        return {};
+    }
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
 
@@ -99,13 +121,32 @@ QMargins requestFrameExtents(QWidget *window)
     // that the window manager's answer overtakes.
     const QDeadlineTimer deadline(FrameAnswerMs);
     for (;;) {
-        const std::vector<std::uint32_t> e = property(c, id, extents, XCB_ATOM_CARDINAL);
-        if (e.size() == 4) // left, right, top, bottom
-            return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+        if (const std::optional<QMargins> e = frameExtents(c, id, extents))
+            return *e;
         if (deadline.hasExpired())
             return {};
         QThread::msleep(1);
     }
+}
+
+std::optional<QMargins> FrameAnnouncements::take(QWidget *window, const QByteArray &eventType,
+                                                 const void *message)
+{
+    xcb_connection_t *c = connection();
+    if (!c || eventType != "xcb_generic_event_t" || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return std::nullopt;
+    const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+    const auto id = xcb_window_t(window->winId());
+    if (change->window != id || change->state != XCB_PROPERTY_NEW_VALUE)
+        return std::nullopt;
+    if (!m_extentsAtom)
+        m_extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    if (change->atom != m_extentsAtom)
+        return std::nullopt;
+    return frameExtents(c, id, m_extentsAtom);
 }
 
 void declareDecorations(QWidget *window, const WindowDecorations &decorations)

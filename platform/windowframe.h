@@ -2,6 +2,10 @@
 #pragma once
 #include <QMargins>
 
+#include <cstdint>
+#include <optional>
+
+class QByteArray;
 class QWidget;
 
 // What the desktop's window manager does around a program's windows: the
@@ -15,8 +19,24 @@ namespace platform
 // The frame the window manager puts around window (left, top, right,
 // bottom, in pixels). Asked for before the window is first shown, so that
 // the outer size is known while it is placed; empty without a window
-// manager.
-QMargins requestFrameExtents(QWidget *window);
+// manager. Empty as well under a window manager that gives a window its
+// frame only after mapping it (it takes no frame request): comesAfterMapping,
+// when given, says so, and the frame arrives as a change of the window's
+// frame property once it is shown (FrameAnnouncements).
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping = nullptr);
+
+// Picks the frame the window manager announces out of a window's native
+// events (eventType and message as Qt hands them to QWidget::nativeEvent).
+class FrameAnnouncements
+{
+public:
+    // The frame the event announces; std::nullopt for any other event.
+    // Costs no round trip to the X server unless the event is the frame's.
+    std::optional<QMargins> take(QWidget *window, const QByteArray &eventType, const void *message);
+
+private:
+    std::uint32_t m_extentsAtom = 0; // asked for once
+};
 
 struct WindowDecorations {
     bool inTaskbar = true; // the window has a taskbar entry of its own

@@ -9,7 +9,8 @@
 #
 #   scripts/bench.sh              everything: keystrokes in three runs (in
 #                                 process and through the X server), painting,
-#                                 printing, memory, start-up
+#                                 printing, memory, Copy as Picture,
+#                                 start-up
 #   scripts/bench.sh --startup    start-up only
 #
 # BUILD_DIR picks the build folder (default build-bench).

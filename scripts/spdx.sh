@@ -18,7 +18,7 @@ check=false
 comment_for() {
     local file=$1 tag="SPDX-License-Identifier: $licence"
     case $file in
-        resources/resources.qrc | resources/app/* | resources/glyphs/* | resources/palette/* | \
+        resources/resources.qrc | resources/app/* | resources/glyphs/* | resources/palette/* | resources/signs/* | \
             resources/toolbar/* | resources/cursors/* | docs/* | LICENSE | dist/copyright | \
             dist/changelog | dist/lintian-overrides) ;;
         *.cpp | *.h | *.h.in) echo "// $tag" ;;

@@ -9,9 +9,11 @@
 #include "editor/frmNote.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
+#include "platform/helpkey.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
 #include "support/modal.h"
+#include "support/run.h"
 #include "support/toolscript.h"
 
 #include <QAccessible>
@@ -29,6 +31,9 @@ using namespace platform;
 
 namespace
 {
+
+// How many times F1 asked for the help.
+int helpOpened = 0;
 
 void unloadAll()
 {
@@ -148,10 +153,46 @@ private:
     QTimer m_timer;
 };
 
+// Records the keys that reach a window, so that a test knows when the X
+// server has delivered the one it sent.
+class KeyProbe : public QObject
+{
+public:
+    KeyProbe() { qApp->installEventFilter(this); }
+    int pressed = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // The press: the release of a key that opened a modal window goes
+        // nowhere (the window it was meant for is blocked).
+        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(e)->isAutoRepeat())
+            ++pressed;
+        return false;
+    }
+};
+
+// Presses and releases a key through the X server, as the keyboard does,
+// into the About box, and waits until the box has had it.
+void xKey(frmAbout &about, const QString &key)
+{
+    const QString window = QString::number(about.winId());
+    QCOMPARE(run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}),
+             QString());
+    QTRY_VERIFY(about.isActiveWindow());
+    KeyProbe probe;
+    int exitCode = -1;
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QTRY_VERIFY(probe.pressed > 0);
+}
+
 // Types one token of a key script into the About box's focused control:
 // a lower-case letter is its key alone, an upper-case one is typed with
 // Shift held (Shift goes down first), a digit is its key, <shift>, <tab> and
-// <caps> are those keys alone, <arm> moves the pointer over the icon.
+// <caps> are those keys alone, <arm> moves the pointer over the icon,
+// <x:KEY> is KEY (an X key name) from the keyboard through the X server.
 void typeToken(frmAbout &about, const QString &token)
 {
     QWidget *target = about.focusWidget();
@@ -163,6 +204,8 @@ void typeToken(frmAbout &about, const QString &token)
         QTest::keyClick(target, Qt::Key_Shift);
     } else if (token == QLatin1String("<tab>")) {
         QTest::keyClick(target, Qt::Key_Tab);
+    } else if (token.startsWith(QLatin1String("<x:"))) {
+        xKey(about, token.mid(3, token.size() - 4));
     } else if (token == QLatin1String("<caps>")) {
         QTest::keyClick(target, Qt::Key_CapsLock);
     } else if (token.size() == 1 && token[0].isDigit()) {
@@ -199,7 +242,11 @@ class TestAbout : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { app::registerWindows(); }
+    void initTestCase()
+    {
+        app::registerWindows();
+        platform::installHelpKey([] { ++helpOpened; });
+    }
     void init();
     void cleanup();
 
@@ -555,6 +602,13 @@ void TestAbout::keySequence_data()
         << "" << true << s({k1, k2, o, k3}) << 0 << full.right(1);
     QTest::newRow("Shift before each capital")
         << "" << true << s({k1.toUpper(), k2.toUpper(), k3.toUpper()}) << 0 << full.right(1);
+    const auto x = [](const QString &key) { return QStringLiteral("<x:%1>").arg(key); };
+    QTest::newRow("the code from the keyboard")
+        << "" << true << s({x(k1), x(k2), x(k3)}) << 1 << full;
+    QTest::newRow("two letters, F1, the last, from the keyboard")
+        << "" << true << s({x(k1), x(k2), x("F1"), x(k3)}) << 0 << full.right(1);
+    QTest::newRow("F1, then the code, from the keyboard")
+        << "" << true << s({x("F1"), x(k1), x(k2), x(k3)}) << 1 << full;
     QTest::newRow("Caps Lock before arming")
         << QStringLiteral("<caps>") << true << s({k1, k2, k3}) << 1 << full;
     QTest::newRow("Caps Lock inside the code")
@@ -579,6 +633,7 @@ void TestAbout::keySequence()
 
     frmAbout &about = showAbout();
     CreditsCloser closer;
+    const int helpBefore = helpOpened;
     typeScript(about, before);
     QCOMPARE(closer.opened, 0);
     QVERIFY(frmAbout::KeySequence.isEmpty());
@@ -588,6 +643,8 @@ void TestAbout::keySequence()
     QCOMPARE(closer.opened, opened);
     QCOMPARE(frmAbout::KeySequence, sequence);
     QVERIFY(closer.flagsClearWhenOpen);
+    // F1 still opens the help, once a press.
+    QCOMPARE(helpOpened - helpBefore, int(script.count(QLatin1String("F1"))));
     // Still open: the credits and the keys leave the box as it was.
     QCOMPARE(Forms::Loaded<frmAbout>(), &about);
 }

@@ -6,8 +6,10 @@
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
 #include "platform/forms.h"
+#include "platform/vectorsign.h"
 #include "support/modal.h"
 #include "support/owneddaemon.h"
+#include "support/printedtext.h"
 #include "support/run.h"
 #include "support/smalltmpfs.h"
 
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 
@@ -316,22 +320,44 @@ int channelDistance(QRgb a, QRgb b)
                 qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
 }
 
-// How many pixels of the picture differ visibly from the page's blocks at
-// (x, y); each block is read at its centre.
+// How many pixels of the page at (x, y) show nothing like the picture
+// there: a pixel counts only when no picture pixel within one of its place
+// comes near it (the page's renderer smooths edges its own way, and the
+// cells need not start on whole pixels).
 int mismatches(const QImage &page, int x, int y, const QImage &picture)
 {
-    const int w = picture.width() * Zoom, h = picture.height() * Zoom;
+    const int w = picture.width(), h = picture.height();
     if (x < 0 || y < 0 || x + w > page.width() || y + h > page.height())
-        return picture.width() * picture.height();
+        return w * h;
     int n = 0;
-    for (int row = 0; row < picture.height(); ++row) {
-        const auto *p =
-            reinterpret_cast<const QRgb *>(page.constScanLine(y + row * Zoom + Zoom / 2));
-        const auto *q = reinterpret_cast<const QRgb *>(picture.constScanLine(row));
-        for (int col = 0; col < picture.width(); ++col)
-            n += channelDistance(p[x + col * Zoom + Zoom / 2], q[col]) > 48;
+    for (int row = 0; row < h; ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(page.constScanLine(y + row));
+        for (int col = 0; col < w; ++col) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int px = col + dx, py = row + dy;
+                    near = px >= 0 && py >= 0 && px < w && py < h &&
+                           channelDistance(p[x + col], picture.pixel(px, py)) <= 96;
+                }
+            n += !near;
+        }
     }
     return n;
+}
+
+// The sum of the differences between the page at (x, y) and the picture,
+// at every fourth pixel: small where the picture lies.
+qint64 distance(const QImage &page, int x, int y, const QImage &picture)
+{
+    if (x < 0 || y < 0 || x + picture.width() > page.width() ||
+        y + picture.height() > page.height())
+        return std::numeric_limits<qint64>::max() / 8;
+    qint64 sum = 0;
+    for (int row = 0; row < picture.height(); row += 4)
+        for (int col = 0; col < picture.width(); col += 4)
+            sum += channelDistance(page.pixel(x + col, y + row), picture.pixel(col, row));
+    return sum;
 }
 
 bool isWhite(const QImage &page, const QRect &except)
@@ -347,31 +373,43 @@ bool isWhite(const QImage &page, const QRect &except)
 }
 
 // Where the first pictures of a page sit: the top left corner of the first
-// cell, found by trying the places near the page's top left corner, first a
-// block apart, then each pixel around the best.
+// cell, found by trying the places near the page's top left corner, first
+// four pixels apart, then each pixel around the best.
 QPoint firstCell(const QImage &page, const QList<QImage> &first)
 {
-    const int cell = first.first().width() * Zoom;
+    const int cell = first.first().width();
     QPoint best(-1, -1);
-    int bestScore = INT_MAX;
+    qint64 bestScore = std::numeric_limits<qint64>::max();
     auto tryAt = [&](int x, int y) {
-        int score = 0;
+        qint64 score = 0;
         for (int i = 0; i < first.size() && score < bestScore; ++i)
-            score += mismatches(page, x + i * cell, y, first[i]);
+            score += distance(page, x + i * cell, y, first[i]);
         if (score < bestScore) {
             bestScore = score;
             best = QPoint(x, y);
         }
     };
     const int reach = 160 * Zoom;
-    for (int y = 0; y < reach; y += Zoom)
-        for (int x = 0; x < reach; x += Zoom)
+    for (int y = 0; y < reach; y += 4)
+        for (int x = 0; x < reach; x += 4)
             tryAt(x, y);
     const QPoint coarse = best;
-    for (int y = coarse.y() - Zoom; y <= coarse.y() + Zoom; ++y)
-        for (int x = coarse.x() - Zoom; x <= coarse.x() + Zoom; ++x)
+    for (int y = coarse.y() - 4; y <= coarse.y() + 4; ++y)
+        for (int x = coarse.x() - 4; x <= coarse.x() + 4; ++x)
             tryAt(x, y);
     return best;
+}
+
+// What paper shows of a glyph in a cell of `side` pixels: its vector form.
+QImage printedGlyph(QChar c, int side)
+{
+    const int holder = editor::GlyphForCharacter(c.unicode());
+    QImage out(side, side, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, platform::VectorSign::forPicture(editor::glyphResource(holder)).render(side));
+    p.end();
+    return out;
 }
 
 } // namespace
@@ -434,42 +472,59 @@ private:
 
     // Checks that the rendered pages show the glyphs of text, in order, one
     // line after another and one page after another, and nothing else.
-    void verifyPagesShow(frmNote &w, const QList<QImage> &pages, const QString &text)
+    void verifyPagesShow(frmNote &, const QList<QImage> &pages, const QString &text)
     {
         QVERIFY(!pages.isEmpty());
-        const int cell = glyphFor(w, QLatin1Char('a')).width() * Zoom;
+        // A glyph keeps its screen size: 32 pixels of the screen's 96 dpi.
+        const int cell = 32 * Zoom;
         const QImage page = pages.first();
         QList<QImage> first;
         for (int i = 0; i < qMin(4, int(text.size())); ++i)
-            first.append(rgb(glyphFor(w, text[i])));
+            first.append(printedGlyph(text[i], cell));
         const QPoint origin = firstCell(page, first);
-        // The pictures keep their screen size: as many to a line as fit
-        // between the side margins, the same margin on both sides.
+        // As many to a line as fit between the side margins, the same
+        // margin on both sides.
         const int perLine = (page.width() - 2 * origin.x()) / cell;
         const int lines = (page.height() - 2 * origin.y()) / cell;
         QVERIFY2(perLine > 0 && lines > 0, "no room on the page");
         const int perPage = perLine * lines;
         QCOMPARE(pages.size(), (int(text.size()) + perPage - 1) / perPage);
+        QHash<QChar, QImage> pictures;
         for (int i = 0; i < text.size(); ++i) {
+            if (!pictures.contains(text[i]))
+                pictures.insert(text[i], printedGlyph(text[i], cell));
             const int onPage = i % perPage;
             const QImage &p = pages[i / perPage];
             const QPoint at = origin + QPoint(onPage % perLine, onPage / perLine) * cell;
-            const int wrong = mismatches(p, at.x(), at.y(), rgb(glyphFor(w, text[i])));
-            QVERIFY2(wrong == 0, qPrintable(QStringLiteral("glyph %1 ('%2') on page %3: %4 pixels "
-                                                           "differ")
-                                                .arg(i)
-                                                .arg(text[i])
-                                                .arg(i / perPage + 1)
-                                                .arg(wrong)));
+            const int wrong = mismatches(p, at.x(), at.y(), pictures.value(text[i]));
+            QVERIFY2(wrong <= cell * cell / 100,
+                     qPrintable(QStringLiteral("glyph %1 ('%2') on page %3: %4 pixels "
+                                               "differ")
+                                    .arg(i)
+                                    .arg(text[i])
+                                    .arg(i / perPage + 1)
+                                    .arg(wrong)));
         }
         for (int n = 0; n < pages.size(); ++n) {
             const int onThisPage = qMin(perPage, int(text.size()) - n * perPage);
             const int usedLines = (onThisPage + perLine - 1) / perLine;
-            const QRect used =
-                QRect(origin, QSize(perLine * cell, usedLines * cell)).adjusted(-1, -1, 1, 1);
+            // A glyph's line may reach a little past its cell: its outline
+            // is drawn wider than the font has it, by 0.3 of a pixel a side.
+            const QRect used = QRect(origin, QSize(perLine * cell, usedLines * cell))
+                                   .adjusted(-Zoom, -Zoom, Zoom, Zoom);
             QVERIFY2(isWhite(pages[n], used),
                      qPrintable(QStringLiteral("ink outside the glyphs on page %1").arg(n + 1)));
         }
+    }
+
+    // The note as "Copy as Hieroglyph Text" gives it.
+    static QString noteText(frmNote &w) { return w.RchTxt->textOf(0, w.RchTxt->count()); }
+
+    // Whether a printed note reads as the note's text, line by line.
+    static void verifyTextOf(const QString &pdf, frmNote &w)
+    {
+        const QStringList printed = printedLines(pdf);
+        QCOMPARE(printed, expectedLines(noteText(w), printed));
     }
 
 private slots:
@@ -617,28 +672,16 @@ private slots:
         QVERIFY(documentShows(w, typed));
         QCOMPARE(pdfPages(job), 1);
 
-        // Every glyph is drawn as its own 32 x 32 picture, exact and not
-        // smoothed; the same glyph is the same picture each time.
-        const QList<DrawnImage> images = drawnImages(job);
-        QCOMPARE(images.size(), typed.size());
-        QHash<QChar, int> objectOf;
-        QSet<int> objects;
-        for (int i = 0; i < images.size(); ++i) {
-            const DrawnImage &d = images[i];
-            QCOMPARE(d.page, 1);
-            QCOMPARE(d.type, QStringLiteral("image"));
-            QCOMPARE(d.width, 32);
-            QCOMPARE(d.height, 32);
-            QVERIFY2(!d.interpolated, "the printed glyphs are smoothed");
-            // Kept without loss: JPEG smears one-pixel lines.
-            QCOMPARE(d.encoding, QStringLiteral("image"));
-            if (!objectOf.contains(typed[i])) {
-                QVERIFY(!objects.contains(d.object));
-                objectOf.insert(typed[i], d.object);
-                objects.insert(d.object);
-            }
-            QCOMPARE(d.object, objectOf.value(typed[i]));
-        }
+        // Every glyph is drawn from its vector form, no picture among them,
+        // as glyphs of the program's sign font embedded in the file, and the
+        // page reads as the note's hieroglyph text, spaces as spaces.
+        QVERIFY(drawnImages(job).isEmpty());
+        verifyTextOf(job, w);
+        const QString fonts = run(QStringLiteral("pdffonts"), {job});
+        QVERIFY2(QRegularExpression(QStringLiteral("ScribalonSigns\\s+CID TrueType\\s+\\S+\\s+yes"))
+                     .match(fonts)
+                     .hasMatch(),
+                 qPrintable(fonts));
 
         QTemporaryDir pngs;
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
@@ -659,7 +702,7 @@ private slots:
         QVERIFY(documentShows(w, typed));
         const QString first = printJob(w);
         QVERIFY2(!first.isEmpty(), "no print job arrived");
-        QCOMPARE(drawnImages(first).size(), typed.size());
+        verifyTextOf(first, w);
         // Also with a selection in the document itself.
         w.RchTxt->setSelStart(2);
         w.RchTxt->setSelLength(3);
@@ -752,7 +795,7 @@ private slots:
         QVERIFY2(later.isEmpty(), qPrintable(later.value(0).text));
         QVERIFY2(!job.isEmpty(), "no print job arrived");
         QCOMPARE(pdfPages(job), 1);
-        QCOMPARE(drawnImages(job).size(), typed.size());
+        verifyTextOf(job, w);
     }
 
     // The default printer the user chose, as for every CUPS program, before
@@ -1058,7 +1101,7 @@ private slots:
         const QString first = cups.out() + QStringLiteral("/job_1.pdf");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(first), 30000);
         QCOMPARE(QDir(cups.out()).entryList(QDir::Files), QStringList{QStringLiteral("job_1.pdf")});
-        QCOMPARE(drawnImages(first).size(), typed.size());
+        verifyTextOf(first, w);
     }
 
     // The document's file cannot be made or loses writes: a temporary
@@ -1130,7 +1173,8 @@ private slots:
         for (const QString &f : before)
             arrived.removeOne(f);
         QCOMPARE(arrived, QStringList{QFileInfo(job).fileName()});
-        QCOMPARE(drawnImages(job).size(), glyphs);
+        QCOMPARE(w.RchTxt->count(), glyphs);
+        verifyTextOf(job, w);
     }
 
     void longDocumentPrintsOnSeveralPagesInOrder()
@@ -1151,27 +1195,34 @@ private slots:
         QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
 
         // Drawn in the document's order, page after page, each page full but
-        // the last.
-        const QList<DrawnImage> images = drawnImages(job);
-        QCOMPARE(images.size(), typed.size());
-        QHash<QChar, int> objectOf;
-        QList<int> perPage(pages + 1, 0);
-        for (int i = 0; i < images.size(); ++i) {
-            QVERIFY(images[i].page >= 1 && images[i].page <= pages);
-            QVERIFY(i == 0 || images[i].page >= images[i - 1].page);
-            ++perPage[images[i].page];
-            const int object = objectOf.value(typed[i], images[i].object);
-            QCOMPARE(images[i].object, object);
-            objectOf.insert(typed[i], object);
-        }
-        QCOMPARE(objectOf.size(), alphabet.size());
-        QCOMPARE(QSet<int>(objectOf.cbegin(), objectOf.cend()).size(), alphabet.size());
-        for (int p = 2; p < pages; ++p)
-            QCOMPARE(perPage[p], perPage[1]);
-        QVERIFY(perPage[pages] >= 1 && perPage[pages] <= perPage[1]);
+        // the last; the text too, and no glyph as a picture.
+        QVERIFY(drawnImages(job).isEmpty());
+        verifyTextOf(job, w);
 
         QTemporaryDir pngs;
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
+    }
+
+    // Ten thousand glyphs print small: each sign is kept once, in the
+    // font, and placed as often as it appears.
+    void tenThousandGlyphsPrintUnderAMegabyte()
+    {
+        frmNote &w = loadEditor();
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789,. ");
+        QString typed;
+        for (int i = 0; i < 10000; ++i)
+            typed += alphabet[(i * 11 + i / 39) % alphabet.size()];
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), 10000);
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        qInfo("%lld bytes for 10,000 glyphs", QFileInfo(job).size());
+        QVERIFY2(QFileInfo(job).size() < 1000 * 1000,
+                 qPrintable(QStringLiteral("%1 bytes").arg(QFileInfo(job).size())));
+        QVERIFY(drawnImages(job).isEmpty());
+        verifyTextOf(job, w);
     }
 
 private:

@@ -4,14 +4,23 @@
 // another program (xclip); the menu changes neither box, and the copy stays
 // until the next character typed.
 #include "editor/frmNote.h"
+#include "platform/clipboard.h"
+#include "platform/messages.h"
+#include "platform/picturecopy.h"
+#include "platform/vectorsign.h"
+#include "support/clipreader.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace platform;
 
@@ -36,6 +45,61 @@ QByteArray readClipboard(const QString &type = QString())
     if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
         return QByteArray();
     return xclip.readAllStandardOutput();
+}
+
+// The path data of an SVG element read back, to compare with a form's.
+QPainterPath pathOf(const QString &d)
+{
+    QPainterPath path;
+    const QStringList parts = QString(d)
+                                  .replace(QLatin1Char('M'), QStringLiteral(" M "))
+                                  .replace(QLatin1Char('L'), QStringLiteral(" L "))
+                                  .replace(QLatin1Char('C'), QStringLiteral(" C "))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size();) {
+        const QString op = parts[i++];
+        const auto point = [&] {
+            const QPointF p(parts.value(i).toDouble(), parts.value(i + 1).toDouble());
+            i += 2;
+            return p;
+        };
+        if (op == u"M") {
+            path.moveTo(point());
+        } else if (op == u"L") {
+            path.lineTo(point());
+        } else if (op == u"C") {
+            const QPointF a = point(), b = point(), c = point();
+            path.cubicTo(a, b, c);
+        } else {
+            break;
+        }
+    }
+    return path;
+}
+
+// How far two pictures of one size are apart: the mean difference of their
+// channels.
+double distance(const QImage &a, const QImage &b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+bool samePath(const QPainterPath &a, const QPainterPath &b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i)
+        if (std::abs(a.elementAt(i).x - b.elementAt(i).x) > 0.001 ||
+            std::abs(a.elementAt(i).y - b.elementAt(i).y) > 0.001)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -205,6 +269,183 @@ private slots:
             QVERIFY2(pasted.copy(r) == expected, qPrintable(QStringLiteral("cell %1").arg(i)));
         }
         QVERIFY(boxes() == before);
+    }
+
+    void copiesTheNoteAsAVectorPicture_data() { copiesTheNoteAsOnePicture_data(); }
+    void copiesTheNoteAsAVectorPicture()
+    {
+        QFETCH(QString, typed);
+        type(typed);
+        const int per = w->RchTxt->perLine();
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        choose(menu, 1);
+
+        const QString targets = QString::fromLatin1(readClipboard(QStringLiteral("TARGETS")));
+        QVERIFY2(targets.split(QLatin1Char('\n')).contains(QStringLiteral("image/svg+xml")),
+                 qPrintable(targets));
+        QTemporaryDir dir;
+        ClipReader reader(QStringLiteral("image/svg+xml"), dir.filePath(QStringLiteral("n.svg")));
+        QVERIFY2(reader.finish(), qPrintable(reader.output()));
+        QFile file(dir.filePath(QStringLiteral("n.svg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+
+        // Each glyph is a use of its sign's symbol at its cell; each symbol
+        // is the sign's vector form: its outline and fill as paths.
+        QXmlStreamReader xml(&file);
+        QHash<QString, QList<QPainterPath>> symbols;
+        QString symbol;
+        QStringList usedAt;
+        qint64 y = 0;
+        const QString xlink = QStringLiteral("http://www.w3.org/1999/xlink");
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = xml.attributes();
+            if (xml.name() == u"symbol")
+                symbol = a.value(QLatin1String("id")).toString();
+            else if (xml.name() == u"image")
+                QFAIL("a glyph is carried as a bitmap");
+            else if (xml.name() == u"path")
+                symbols[symbol] << pathOf(a.value(QLatin1String("d")).toString());
+            else if (xml.name() == u"g")
+                y = a.value(QLatin1String("transform"))
+                        .split(u',')
+                        .value(1)
+                        .chopped(1)
+                        .toLongLong();
+            else if (xml.name() == u"use")
+                usedAt << QStringLiteral("%1 %2 %3")
+                              .arg(a.value(xlink, QLatin1String("href")).mid(1))
+                              .arg(a.value(QLatin1String("x")).toLongLong())
+                              .arg(y);
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(usedAt.size(), typed.size());
+        const int cell = RichTextBox::CellSize;
+        for (int i = 0; i < typed.size(); ++i) {
+            const QStringList use = usedAt[i].split(QLatin1Char(' '));
+            QCOMPARE(use.value(1).toInt(), i % per * cell);
+            QCOMPARE(use.value(2).toInt(), i / per * cell);
+            const VectorSign sign = VectorSign::forPicture(
+                editor::glyphResource(editor::GlyphForCharacter(typed[i].unicode())));
+            QVERIFY(!sign.isNull());
+            const QList<QPainterPath> paths = symbols.value(use.value(0));
+            QList<QPainterPath> expected;
+            if (!sign.fill().isEmpty())
+                expected << sign.fill();
+            if (!sign.outline().isEmpty())
+                expected << sign.outline();
+            QCOMPARE(paths.size(), expected.size());
+            for (int k = 0; k < paths.size(); ++k)
+                QVERIFY2(samePath(paths[k], expected[k]),
+                         qPrintable(QStringLiteral("glyph %1 path %2").arg(i).arg(k)));
+        }
+
+        // A common SVG renderer (librsvg, as GNOME's viewers and image
+        // editors use) opens it and shows each glyph in its cell: nearer to
+        // its own sign's rendering than to any other glyph's.
+        const QString rendered = dir.filePath(QStringLiteral("n-svg.png"));
+        QProcess rsvg;
+        rsvg.start(QStringLiteral("rsvg-convert"),
+                   {dir.filePath(QStringLiteral("n.svg")), QStringLiteral("-o"), rendered});
+        QVERIFY2(rsvg.waitForStarted(), "rsvg-convert (Debian librsvg2-bin) is not installed");
+        QVERIFY(rsvg.waitForFinished());
+        QCOMPARE(rsvg.exitCode(), 0);
+        const QImage picture = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+        const int lines = (int(typed.size()) + per - 1) / per;
+        QCOMPARE(picture.size(), QSize(std::min(int(typed.size()), per) * cell, lines * cell));
+        QList<QImage> signs;
+        for (int h = 0; h < editor::GlyphHolderCount; ++h) {
+            QImage sign(cell, cell, QImage::Format_RGB32);
+            sign.fill(Qt::white);
+            QPainter p(&sign);
+            const VectorSign form = VectorSign::forPicture(editor::glyphResource(h));
+            if (!form.isNull())
+                p.drawImage(0, 0, form.render(cell));
+            signs << sign;
+        }
+        for (int i = 0; i < typed.size(); ++i) {
+            const QImage shown = picture.copy(i % per * cell, i / per * cell, cell, cell);
+            const int own = editor::GlyphForCharacter(typed[i].unicode());
+            const double ownDistance = distance(shown, signs[own]);
+            for (int h = 0; h < signs.size(); ++h)
+                if (signs[h] != signs[own])
+                    QVERIFY2(
+                        ownDistance < distance(shown, signs[h]),
+                        qPrintable(QStringLiteral("glyph %1 looks like holder %2").arg(i).arg(h)));
+        }
+    }
+
+    void aNoteTooTallForOnePngSaysWhatItCopied_data()
+    {
+        QTest::addColumn<int>("extra"); // glyphs beyond the lines a PNG can show
+        QTest::newRow("as tall as a PNG can be") << 0;
+        QTest::newRow("one glyph more") << 1;
+    }
+    void aNoteTooTallForOnePngSaysWhatItCopied()
+    {
+        QFETCH(int, extra);
+        const int per = w->RchTxt->perLine();
+        const int cell = RichTextBox::CellSize;
+        const int fit = PictureCopy::MaxPngHeight / cell; // lines at a ratio of 1
+        const int glyphs = fit * per + extra;
+        // The note: "a" everywhere, "r" last.
+        w->txtEntry->setText(QString(glyphs - 1, QLatin1Char('a')) + QLatin1Char('r'));
+        Clipboard::SetData(glyphOf(QLatin1Char('a')));
+        for (int i = 0; i < glyphs - 1; ++i) {
+            w->RchTxt->setSelStart(i);
+            SendMessage(w->RchTxt->hWnd(), WM_PASTE, 0, 0);
+        }
+        Clipboard::SetData(glyphOf(QLatin1Char('r')));
+        w->RchTxt->setSelStart(glyphs - 1);
+        SendMessage(w->RchTxt->hWnd(), WM_PASTE, 0, 0);
+        QCOMPARE(w->RchTxt->count(), glyphs);
+
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        QList<SeenBox> seen;
+        {
+            ModalAnswerer answerer;
+            choose(menu, 1);
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+            seen = answerer.seen();
+        }
+        const int lines = (glyphs + per - 1) / per;
+        if (lines <= fit) {
+            QVERIFY(seen.isEmpty());
+        } else {
+            QCOMPARE(seen.size(), 1);
+            QCOMPARE(seen[0].title, QStringLiteral("Scribalon"));
+            QCOMPARE(seen[0].text,
+                     QStringLiteral("This note is too long for one picture: as a PNG it would be "
+                                    "%1 pixels high, and most programs open pictures up to "
+                                    "16,384 pixels high.\r\n\r\nCopied instead: a PNG picture "
+                                    "of its first %2 lines (%3 of %4 glyphs), and the whole note "
+                                    "as a vector picture (SVG).")
+                         .arg(QLocale(QLocale::English).toString(lines * cell))
+                         .arg(fit)
+                         .arg(QLocale(QLocale::English).toString(fit * per))
+                         .arg(QLocale(QLocale::English).toString(glyphs)));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtEntry); // once the box has gone
+
+        // Whatever the length, a PNG that opens, as tall as viewers take,
+        // and the whole note as SVG.
+        QTemporaryDir dir;
+        ClipReader png(QStringLiteral("image/png"), dir.filePath(QStringLiteral("n.png")));
+        QVERIFY2(png.finish(), qPrintable(png.output()));
+        const QImage picture(dir.filePath(QStringLiteral("n.png")), "PNG");
+        QVERIFY2(!picture.isNull(), "the PNG does not open");
+        QCOMPARE(picture.size(), QSize(per * cell, fit * cell));
+        const QImage a = glyphOf(QLatin1Char('a')).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.copy(0, 0, cell, cell).convertToFormat(QImage::Format_RGB32), a);
+        QCOMPARE(picture.copy((per - 1) * cell, (fit - 1) * cell, cell, cell)
+                     .convertToFormat(QImage::Format_RGB32),
+                 extra ? a : glyphOf(QLatin1Char('r')).convertToFormat(QImage::Format_RGB32));
+        ClipReader svg(QStringLiteral("image/svg+xml"), dir.filePath(QStringLiteral("n.svg")));
+        QVERIFY2(svg.finish(), qPrintable(svg.output()));
+        QCOMPARE(svg.line(QStringLiteral("svg ")), QStringLiteral("svg uses %1").arg(glyphs));
     }
 
     // ---- The menu ----

@@ -9,17 +9,23 @@
 #include "platform/printers.h"
 #include "support/instep.h"
 #include "support/modal.h"
+#include "support/run.h"
 
 #include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/xkeyboard.h"
 // Xlib's names that Qt's enumerations use too.
@@ -818,6 +824,77 @@ private slots:
         QTest::mouseClick(w->cmdNew, Qt::LeftButton);
         QVERIFY(w->isHighlighted(w->cmdNew));
         QCOMPARE(w->RchTxt->count(), 0);
+    }
+
+    // A click on a lit button that opens a modal box: the box takes the
+    // pointer from the window, which stays where it was, over the button.
+    void litButtonKeepsItsPictureUnderItsModalBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box"); // the modal box's name or class
+        QTest::newRow("About") << "cmdAbout"
+                               << "frmAbout";
+        QTest::newRow("Print that fails") << "cmdPrint"
+                                          << "QMessageBox";
+    }
+    void litButtonKeepsItsPictureUnderItsModalBox()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        auto *b = w->findChild<CommandButton *>(button);
+        QVERIFY(b && b->isEnabled());
+        // Print fails: the print system is gone since the window was loaded.
+        QTemporaryDir gone;
+        const QByteArray printSystem = qgetenv("CUPS_SERVER");
+        const auto restore = qScopeGuard([&] { qputenv("CUPS_SERVER", printSystem); });
+        if (button == QLatin1String("cmdPrint"))
+            qputenv("CUPS_SERVER",
+                    gone.filePath(QStringLiteral("nobody-listens.sock")).toLocal8Bit());
+
+        PointerWatch watch;
+        QVERIFY(movePointer(watch, w, w->txtEntry->mapToGlobal(w->txtEntry->rect().center())));
+        QVERIFY(movePointer(watch, w, b->mapToGlobal(b->rect().center())));
+        QVERIFY(w->isHighlighted(b));
+
+        // Once a box is up and the window has lost the pointer to it, look
+        // at the button and close the box (a failed Print may give two).
+        int boxes = 0;
+        bool litUnderTheBoxes = true;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("looked").toBool() ||
+                !(modal->objectName() == box || modal->inherits(qPrintable(box))) ||
+                b->underMouse())
+                return;
+            modal->setProperty("looked", true);
+            ++boxes;
+            litUnderTheBoxes = litUnderTheBoxes && w->isHighlighted(b);
+            QAbstractButton *close = modal->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                close = message->defaultButton() ? message->defaultButton()
+                                                 : message->buttons().value(0);
+            if (close)
+                QTimer::singleShot(0, close, [close] { close->click(); });
+            else
+                modal->close();
+        });
+        look.start();
+        // The click from the mouse, through the X server.
+        int exitCode = -1;
+        run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}, &exitCode);
+        QCOMPARE(exitCode, 0);
+        // The click's handler has returned once no box is up any more.
+        QTRY_VERIFY(boxes > 0 && !QApplication::activeModalWidget());
+        QVERIFY(litUnderTheBoxes);
+        QVERIFY(w->isHighlighted(b));
+
+        // Leaving the window still turns it back.
+        const QSize client = w->size();
+        QVERIFY(movePointer(watch, w,
+                            w->mapToGlobal(QPoint(client.width() + 40, client.height() / 2))));
+        QVERIFY(!w->isHighlighted(b));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "support/accessibility.h"
 #include "support/instep.h"
+#include "support/printedtext.h"
 #include "support/run.h"
 
 #include <QAbstractNativeEventFilter>
@@ -686,26 +687,20 @@ private slots:
         const QByteArray said = program.readAllStandardError();
         QVERIFY2(!said.contains("selection owner"), said.constData());
 
-        // Every picture drawn, in order; pdfimages numbers them so.
-        run(QStringLiteral("pdfimages"), {"-png", job, dir.filePath(QStringLiteral("drawn"))});
-        QStringList drawn = QDir(dir.path()).entryList({QStringLiteral("drawn-*.png")});
-        std::sort(drawn.begin(), drawn.end(), [](const QString &a, const QString &b) {
-            return a.section('-', 1).section('.', 0, 0).toInt() <
-                   b.section('-', 1).section('.', 0, 0).toInt();
-        });
-        QCOMPARE(drawn.size(), text.size());
-        for (int i = 0; i < text.size(); ++i) {
-            const int holder = editor::GlyphForCharacter(text[i].unicode());
+        // Every glyph printed, in order: the page reads as their signs, and
+        // none is a picture.
+        QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), job})
+                     .split(QLatin1Char('\n'))
+                     .size(),
+                 2); // the list's two heading lines
+        QString signs;
+        for (QChar c : text) {
+            const int holder = editor::GlyphForCharacter(c.unicode());
             QVERIFY(holder != editor::NoGlyph);
-            const QImage expected =
-                QImage(editor::glyphResource(holder)).convertToFormat(QImage::Format_RGB32);
-            const QImage printed =
-                QImage(dir.filePath(drawn[i])).convertToFormat(QImage::Format_RGB32);
-            QVERIFY2(
-                printed == expected,
-                qPrintable(
-                    QStringLiteral("position %1 is not the glyph of '%2'").arg(i).arg(text[i])));
+            signs += editor::glyphText(holder);
         }
+        const QStringList printed = printedLines(job);
+        QCOMPARE(printed, expectedLines(signs, printed));
         qInfo("%d keys, %lld characters typed, %lld kept and printed as their glyphs", 400,
               qsizetype(typed.size()), qsizetype(text.size()));
     }

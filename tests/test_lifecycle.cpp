@@ -236,7 +236,9 @@ private slots:
 
     void toScribalonHidesTheStartScreenAndOpensTheEditor()
     {
-        const QPoint where = splash->pos();
+        // The client area's place: a window manager may take the frame off
+        // a window while it is hidden, and the toolkit's outer place with it.
+        const QPoint where = splash->geometry().topLeft();
         QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         QVERIFY(!splash->isVisible());
         QVERIFY(Forms::Loaded<frmSplash>());
@@ -253,7 +255,7 @@ private slots:
         QTRY_VERIFY(ticks >= 3);
         splash->Timer1->setInterval(2000);
         QCOMPARE(splash->mousePointer(), MousePointer::Default); // the tick resets it
-        QCOMPARE(splash->pos(), where);
+        QCOMPARE(splash->geometry().topLeft(), where);
     }
 
     void exitAndBackGivesAFreshEditor()
@@ -264,7 +266,7 @@ private slots:
         QCOMPARE(first->RchTxt->count(), 3);
         QPointer<RichTextBox> document = first->RchTxt;
         QPointer<QWidget> entry = first->txtEntry;
-        const QPoint where = splash->pos();
+        const QPoint where = splash->geometry().topLeft();
         bool splashModal = false, editorGone = false, destroyed = false, samePlace = false;
         // Inside the start screen's modal show, the editor is gone: the
         // window, its controls and its glyph document.
@@ -272,7 +274,7 @@ private slots:
             splashModal = splash->isVisible() && splash->isShownModally();
             editorGone = Forms::Loaded<frmNote>() == nullptr;
             destroyed = !first && !document && !entry;
-            samePlace = splash->pos() == where;
+            samePlace = splash->geometry().topLeft() == where;
             QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         });
         QTest::mouseClick(first->cmdExit, Qt::LeftButton);
@@ -419,17 +421,23 @@ private slots:
 
         // Checks one window and gives its frame-extended outer rectangle.
         auto check = [&](const QString &id, bool inTaskbar, const QString &owner) {
-            const QRect client = clientArea(id);
             QMargins frame;
-            const QStringList e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "));
             if (wm) {
-                QCOMPARE(e.size(), 4);
+                // A window manager may give the frame only after mapping
+                // the window, which is then moved to its place.
+                QStringList e;
+                QTRY_COMPARE(
+                    (e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "))).size(), 4);
                 frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
                 QVERIFY(!frame.isNull());
             }
-            const QRect outer = client.marginsAdded(frame);
-            QCOMPARE(outer.left(), centred(screen.width(), outer.width()));
-            QCOMPARE(outer.top(), centred(screen.height(), outer.height()));
+            const auto outer = [&] { return clientArea(id).marginsAdded(frame); };
+            const auto offCentre = [&] {
+                const QRect o = outer();
+                return o.topLeft() - QPoint(centred(screen.width(), o.width()),
+                                            centred(screen.height(), o.height()));
+            };
+            QTRY_COMPARE(offCentre(), QPoint());
             // Move and close only: no resizing, no minimise or maximise;
             // border, title bar and window menu.
             QCOMPARE(xprop(id, "_MOTIF_WM_HINTS"), QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));

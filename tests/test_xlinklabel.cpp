@@ -1043,6 +1043,151 @@ private slots:
         QCOMPARE(description->find("lnkB")->readProperty("Caption", QVariant()), QVariant("B"));
     }
 
+    void largeDescriptionRead_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("perBlock");
+        QTest::newRow("one block of 20,000 keys") << 1 << 20000;
+        QTest::newRow("5,000 blocks of 4 keys") << 5000 << 4;
+    }
+    void largeDescriptionRead()
+    {
+        QFETCH(int, blocks);
+        QFETCH(int, perBlock);
+        QString text;
+        for (int b = 0; b < blocks; ++b) {
+            text += QStringLiteral("[lnk%1]\n").arg(b);
+            for (int k = 0; k < perBlock; ++k)
+                text += QStringLiteral("Key%1 = \"%2.%1\"\n").arg(k).arg(b);
+            text += QStringLiteral("# end of %1\n").arg(b);
+        }
+        const int lines = (perBlock + 2) * blocks;
+        QString error;
+        const auto description = FormDescription::fromText(text, &error);
+        QVERIFY2(description, qPrintable(error));
+        QCOMPARE(description->instanceNames().size(), blocks);
+        for (int b : {0, blocks / 2, blocks - 1}) {
+            const QString name = QStringLiteral("lnk%1").arg(b);
+            QCOMPARE(description->instanceNames().at(b), name);
+            const PropertyBag *bag = description->find(name);
+            QVERIFY(bag);
+            QCOMPARE(bag->keys().size(), perBlock);
+            for (int k : {0, perBlock / 2, perBlock - 1}) {
+                const QString key = QStringLiteral("Key%1").arg(k);
+                QCOMPARE(bag->value(key), QVariant(QStringLiteral("%1.%2").arg(b).arg(k)));
+                QCOMPARE(bag->lineOf(key), b * (perBlock + 2) + k + 2);
+            }
+        }
+        QCOMPARE(description->toText(), text);
+
+        // The last key or block given again is still found, by its line.
+        const QString lastKey = QStringLiteral("Key%1 = 0\n").arg(perBlock - 1);
+        QVERIFY(!FormDescription::fromText(text + lastKey, &error));
+        QCOMPARE(error, QStringLiteral("line %1: key \"Key%2\" appears twice")
+                            .arg(lines + 1)
+                            .arg(perBlock - 1));
+        QVERIFY(!FormDescription::fromText(text + "[lnk0]\n", &error));
+        QCOMPARE(error, QStringLiteral("line %1: instance \"lnk0\" appears twice").arg(lines + 1));
+    }
+
+    void bagFindsEveryKeyAfterChanges()
+    {
+        QString error;
+        auto description = FormDescription::fromText(
+            "[lnkA]\nCaption = \"A\"\nURL = \"u\"\nLeft = 15\n# last\n\n", &error);
+        QVERIFY2(description, qPrintable(error));
+        PropertyBag &bag = description->instance("lnkA");
+        // Added after the last key, before the comment and the blank line.
+        bag.writeProperty("Top", 30);
+        bag.writeProperty("Width", 45);
+        QCOMPARE(bag.keys(), (QStringList{"Caption", "URL", "Left", "Top", "Width"}));
+        QCOMPARE(bag.value("Top"), QVariant(30));
+        QCOMPARE(bag.value("Width"), QVariant(45));
+        QCOMPARE(bag.value("Left"), QVariant("15"));
+        bag.remove("URL");
+        bag.remove("Absent");
+        bag.writeProperty("Caption", "B");
+        const QMap<QString, QVariant> expected = {
+            {"Caption", "B"}, {"Left", "15"}, {"Top", 30}, {"Width", 45}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(bag.value(it.key()), it.value());
+        QVERIFY(!bag.contains("URL"));
+        QCOMPARE(bag.lineOf("Left"), 4);
+        QCOMPARE(
+            description->toText(),
+            QStringLiteral("[lnkA]\nCaption = \"B\"\nLeft = 15\nTop = 30\nWidth = 45\n# last\n\n"));
+        // A block added by name is found by name, and only once.
+        description->instance("lnkB").writeProperty("Caption", "C");
+        description->instance("lnkB").writeProperty("URL", "v");
+        QCOMPARE(description->instanceNames(), (QStringList{"lnkA", "lnkB"}));
+        QCOMPARE(description->find("lnkB")->keys(), (QStringList{"Caption", "URL"}));
+        QVERIFY(!description->find("lnkC"));
+    }
+
+    void unclosedBlockEndsWhereItCannotGoOn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("keys"); // of lnkA, in order
+        QTest::addColumn<int>("captionLine");  // 0: no caption stored
+        QTest::addColumn<QString>("fontText"); // the unclosed block as it is kept
+        const QString font = "Font = {\n  Family = \"Arial\"\n  PointSize = 9\n";
+        QTest::newRow("a key no font has")
+            << QByteArray("[lnkA]\n" + font.toUtf8() + "Caption = \"A\"\nURL = \"u\"\n")
+            << QStringList{"Font", "Caption", "URL"} << 5 << font;
+        QTest::newRow("a comment and a blank line before the key")
+            << QByteArray("[lnkA]\n" + font.toUtf8() + "# the caption\n\nCaption = \"A\"\n")
+            << QStringList{"Font", "Caption"} << 7 << font;
+        QTest::newRow("another block opens")
+            << QByteArray("[lnkA]\n" + font.toUtf8() + "Other = {\n}\nCaption = \"A\"\n")
+            << QStringList{"Font", "Other", "Caption"} << 7 << font;
+        QTest::newRow("a line that is no key stays in it")
+            << QByteArray("[lnkA]\nFont = {\n  Family \"Arial\"\nCaption = \"A\"\n")
+            << QStringList{"Font", "Caption"} << 4 << QString("Font = {\n  Family \"Arial\"\n");
+        QTest::newRow("the end of the text")
+            << QByteArray("[lnkA]\nCaption = \"A\"\n" + font.toUtf8() + "\n# end\n")
+            << QStringList{"Caption", "Font"} << 2 << font;
+        QTest::newRow("the next instance")
+            << QByteArray("[lnkA]\n" + font.toUtf8() + "[lnkB]\nCaption = \"B\"\n")
+            << QStringList{"Font"} << 0 << font;
+    }
+    void unclosedBlockEndsWhereItCannotGoOn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, keys);
+        QFETCH(int, captionLine);
+        QFETCH(QString, fontText);
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir, "form.txt", bytes);
+        QString error;
+        const auto description = FormDescription::load(path, &error);
+        QVERIFY2(description, qPrintable(error));
+        const PropertyBag &a = *description->find("lnkA");
+        QCOMPARE(a.keys(), keys);
+        QCOMPARE(a.lineOf("Caption"), captionLine);
+        QVERIFY(!a.readProperty("Font", QVariant()));
+
+        // Through the container: the keys after the block are restored, and
+        // the warning names the block that could not be read.
+        auto host = makeHost();
+        QStringList warnings;
+        QVERIFY2(host->loadDescription(path, &error, &warnings), qPrintable(error));
+        QCOMPARE(warnings, QStringList{QStringLiteral("%1: line %2: \"Font\" of lnkA is not a font "
+                                                      "block with a family and a size; it is not "
+                                                      "restored")
+                                           .arg(path)
+                                           .arg(a.lineOf("Font"))});
+        XLinkLabel *label = host->linkLabel("lnkA");
+        QVERIFY(label);
+        QCOMPARE(label->Caption(), captionLine ? QString("A") : QString("URL Label"));
+
+        // The block keeps its own lines, and the file its bytes.
+        const QString text = description->toText();
+        const QString after = text.mid(text.indexOf("Font = {"));
+        QVERIFY2(after.startsWith(fontText), qPrintable(after));
+        QVERIFY2(host->saveDescription(path, &error), qPrintable(error));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
     // ---- Descriptions kept as they were ----------------------------------------
 
     void roundTripKeepsTheBytes_data()
@@ -1077,6 +1222,12 @@ private slots:
                           "HoverTextColor = 4294967296\nCaption = \"A\"\n");
         QTest::newRow("byte order mark") << QByteArray(
             "\xef\xbb\xbf# saved by a Windows editor\r\n[lnkA]\r\nCaption = \"A\"\r\n");
+        QTest::newRow("byte order mark, then [Name]")
+            << QByteArray("\xef\xbb\xbf[lnkA]\nCaption = \"A\"\n\n[lnkB]\nCaption = \"B\"\n");
+        QTest::newRow("byte order mark, then [Name], CR LF")
+            << QByteArray("\xef\xbb\xbf[lnkA]\r\nCaption = \"A\"\r\n");
+        QTest::newRow("byte order mark, then a blank line")
+            << QByteArray("\xef\xbb\xbf\n[lnkA]\nCaption = \"A\"\n");
         QTest::newRow("text beyond ASCII")
             << QByteArray("# \xc3\xa9"
                           "crit \xf0\x93\x80\x80\n[lnkA]\nCaption = \"caf\xc3\xa9 "

@@ -26,7 +26,7 @@ while IFS= read -r -d '' file; do
     fi
 done < <(find "$out" -type f -print0)
 # ...and the generated folders hold nothing else.
-for dir in app cursors glyphs palette toolbar; do
+for dir in app cursors glyphs palette signs toolbar; do
     while IFS= read -r -d '' file; do
         rel=${file#"$resources"/}
         [ -e "$out/$rel" ] || { echo "not made by the generator: resources/$rel" >&2; status=1; }

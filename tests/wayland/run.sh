@@ -99,9 +99,13 @@ new_job() {
     [ -n "$job" ] && pdfimages -list "$SCRIBALON_PRINT_OUT/$job" >/dev/null 2>&1
 }
 wait_for "no print job arrived" new_job
-# Every typed character's glyph is a picture drawn on the page.
+# Every typed character's glyph is drawn on the page, none as a picture,
+# and the page reads as their signs: mouth, vulture, a space, two strokes.
 drawn=$(pdfimages -list "$SCRIBALON_PRINT_OUT/$job" | tail -n +3 | grep -c . || true)
-[ "$drawn" -eq 4 ] || fail "the printed page draws $drawn pictures, not the 4 typed"
+[ "$drawn" -eq 0 ] || fail "the printed page draws $drawn glyphs as pictures"
+printed=$(pdftotext -raw "$SCRIBALON_PRINT_OUT/$job" - | tr -d '\n\f')
+[ "$printed" = $'\U0001308B\U0001313F \U000133FB' ] ||
+    fail "the printed page reads \"$printed\", not the signs of the 4 typed"
 
 keys key F1
 # The viewer is started detached: known by its collection file and by the

@@ -5,7 +5,9 @@
 #include "cursor.h"
 #include "glyphs.h"
 #include "palettes.h"
+#include "signfont.h"
 #include "toolbar.h"
+#include "vectorsign.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
+
+#include <map>
 
 namespace artgen
 {
@@ -104,18 +108,35 @@ QByteArray paletteIcon(const GlyphDesign &design, const QImage &drawing)
 
 void addGlyphs(Artwork &art, const SignPainter &signs)
 {
-    QImage vDrawing;
+    // Each picture has its vector form beside it in signs/, named as the
+    // picture is: the glyph on white, the palette icon on nothing. The
+    // parts of every glyph are the glyphs of one font besides.
+    QList<QPainterPath> parts;
+    std::map<QString, char16_t> glyphOf;
+    SignDrawing vSign;
     for (const GlyphDesign &design : glyphDesigns()) {
-        const QImage drawing = drawGlyph(signs, design);
+        const SignDrawing sign = drawSign(signs, design);
+        const auto glyph = char16_t(0xE000 + parts.size());
+        glyphOf[design.holder] = glyph;
+        parts << sign.outline << sign.filled;
+        const QImage drawing = rasterise(sign);
         art.files.append({"glyphs/" + design.holder + ".bmp", glyphFile(design, drawing)});
+        art.files.append(
+            {"signs/" + design.holder + ".svg", signSvg(sign, design.holder, true, glyph)});
         if (design.letter == 'V')
-            vDrawing = drawing;
+            vSign = sign;
+        if (design.letter.isNull())
+            continue;
         // V and W share one sign and one palette icon: the cord in V's navy.
-        const QImage &shown = design.letter == 'W' ? vDrawing : drawing;
-        if (!design.letter.isNull())
-            art.files.append(
-                {"palette/imgT" + QString(design.letter) + ".ico", paletteIcon(design, shown)});
+        const bool likeV = design.letter == 'W';
+        const SignDrawing &shown = likeV ? vSign : sign;
+        const QString icon = "imgT" + QString(design.letter);
+        art.files.append({"palette/" + icon + ".ico", paletteIcon(design, rasterise(shown))});
+        art.files.append(
+            {"signs/" + icon + ".svg",
+             signSvg(shown, icon, false, likeV ? glyphOf.at(QStringLiteral("imgV")) : glyph)});
     }
+    art.files.append({SignFontFile, signFont(parts, SignFontFamily, "ScribalonSigns")});
 }
 
 // Re-indexes a picture into a larger table that holds all its colours.
@@ -168,7 +189,7 @@ void addProgramIcon(Artwork &art, const SignPainter &signs)
 
 bool isPicture(const ArtFile &f)
 {
-    return !f.path.endsWith(QLatin1String(".svg"));
+    return !f.path.endsWith(QLatin1String(".svg")) && !f.path.endsWith(QLatin1String(".ttf"));
 }
 
 } // namespace

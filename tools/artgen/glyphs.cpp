@@ -3,6 +3,7 @@
 
 #include "palettes.h"
 #include "signtable.h"
+#include "vectorsign.h"
 
 #include <QPainter>
 
@@ -143,26 +144,7 @@ std::vector<bool> backgroundMask(const QImage &glyph)
 
 QImage drawGlyph(const SignPainter &signs, const GlyphDesign &design)
 {
-    QImage out(32, 32, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    if (design.sign == U' ')
-        return out;
-    const QImage ink = signs.ink(design.sign, design.box);
-    const int left = (32 - ink.width()) / 2;
-    const int top = design.onBase ? 31 - ink.height() : (32 - ink.height()) / 2;
-    for (int y = 0; y < ink.height(); ++y)
-        for (int x = 0; x < ink.width(); ++x)
-            if ((ink.pixel(x, y) & 0xffffff) != 0xffffff)
-                out.setPixel(left + x, top + y,
-                             design.accent && y < design.accentRow ? design.accent : design.ink);
-    if (design.fill) {
-        const std::vector<bool> outside = backgroundMask(out);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (out.pixel(x, y) == qRgb(255, 255, 255) && !outside[std::size_t(y * 32 + x)])
-                    out.setPixel(x, y, design.fill);
-    }
-    return out;
+    return rasterise(drawSign(signs, design));
 }
 
 } // namespace artgen

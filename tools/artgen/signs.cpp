@@ -29,6 +29,16 @@ QFont signFont(int pixelSize)
     return font;
 }
 
+} // namespace
+
+QFont SignPainter::lineFont(int pixelSize)
+{
+    return signFont(pixelSize);
+}
+
+namespace
+{
+
 QString text(char32_t sign)
 {
     return QString::fromUcs4(&sign, 1);
@@ -44,7 +54,12 @@ SignPainter::SignPainter()
                           "(Debian package fonts-ancient-scripts)");
 }
 
-QImage SignPainter::inkAt(char32_t sign, int pixelSize) const
+namespace
+{
+
+// The sign drawn by the font itself at a pixel size, on a canvas four times
+// as wide, its origin at (pixelSize, 2 * pixelSize).
+QImage canvasAt(char32_t sign, int pixelSize)
 {
     const QFont font = signFont(pixelSize);
     if (!QRawFont::fromFont(font).supportsCharacter(sign))
@@ -58,21 +73,38 @@ QImage SignPainter::inkAt(char32_t sign, int pixelSize) const
     p.setPen(Qt::black);
     p.drawText(QPoint(pixelSize, pixelSize * 2), text(sign));
     p.end();
-    const QRect bounds = inkBounds(canvas);
-    if (bounds.isNull())
+    if (inkBounds(canvas).isNull())
         throw std::runtime_error("sign U+" + QString::number(uint(sign), 16).toStdString() +
                                  " draws nothing");
-    return canvas.copy(bounds);
+    return canvas;
+}
+
+} // namespace
+
+QImage SignPainter::inkAt(char32_t sign, int pixelSize) const
+{
+    const QImage canvas = canvasAt(sign, pixelSize);
+    return canvas.copy(inkBounds(canvas));
+}
+
+QRect SignPainter::inkRectAt(char32_t sign, int pixelSize) const
+{
+    return inkBounds(canvasAt(sign, pixelSize)).translated(-pixelSize, -2 * pixelSize);
+}
+
+int SignPainter::fittingSize(char32_t sign, int box) const
+{
+    for (int size = box * 2; size >= 6; --size) {
+        const QRect ink = inkRectAt(sign, size);
+        if (ink.width() <= box && ink.height() <= box)
+            return size;
+    }
+    throw std::runtime_error("sign does not fit its box");
 }
 
 QImage SignPainter::ink(char32_t sign, int box) const
 {
-    for (int size = box * 2; size >= 6; --size) {
-        const QImage image = inkAt(sign, size);
-        if (image.width() <= box && image.height() <= box)
-            return image;
-    }
-    throw std::runtime_error("sign does not fit its box");
+    return inkAt(sign, fittingSize(sign, box));
 }
 
 namespace

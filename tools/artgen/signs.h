@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -20,6 +21,10 @@ public:
     QImage ink(char32_t sign, int box) const;
     // The same at a given pixel size, cut to its ink.
     QImage inkAt(char32_t sign, int pixelSize) const;
+    // The pixel size that ink() draws at, and where that ink lies around
+    // the glyph's origin on its base line.
+    int fittingSize(char32_t sign, int box) const;
+    QRect inkRectAt(char32_t sign, int pixelSize) const;
 
     // The sign drawn smoothly for large artwork: its lines `weight` pixels
     // thick in `line`, the parts they enclose in `fill` (or left clear), on
@@ -28,6 +33,8 @@ public:
     QImage smooth(char32_t sign, QSize box, QColor line, QColor fill, qreal weight) const;
 
     static QString family() { return QStringLiteral("Aegyptus"); }
+    // The font that ink() draws with: aliased, fully hinted.
+    static QFont lineFont(int pixelSize);
 };
 
 // The rectangle of non-white pixels; null for a blank picture.

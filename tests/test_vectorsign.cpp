@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vector forms of the glyph pictures and palette icons: one beside each
+// picture, showing the same sign, readable on any thread.
+#include "editor/glyphs.h"
+#include "platform/vectorsign.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QSet>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using platform::VectorSign;
+
+namespace
+{
+
+// How much two drawings on white cover the same pixels: the pixels drawn
+// in both over the pixels drawn in either (1 for the same drawing).
+double overlap(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    auto drawn = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 3 * 255 - 160; };
+    int both = 0, either = 0;
+    for (int py = 0; py < x.height(); ++py)
+        for (int px = 0; px < x.width(); ++px) {
+            const bool p = drawn(x.pixel(px, py)), q = drawn(y.pixel(px, py));
+            both += p && q;
+            either += p || q;
+        }
+    return either ? double(both) / either : 1.0;
+}
+
+QImage onWhite(const QImage &image)
+{
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    return out;
+}
+
+} // namespace
+
+class VectorSignTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPictureHasItsForm_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("holder");
+        QTest::addColumn<bool>("opaque");
+        for (int h = 0; h < editor::GlyphHolderCount; ++h)
+            QTest::newRow(qPrintable(editor::glyphHolderName(h)))
+                << editor::glyphResource(h) << h << true;
+        for (int i = 0; i < 26; ++i) {
+            const QString icon = QStringLiteral("imgT") + QChar('A' + i);
+            QTest::newRow(qPrintable(icon))
+                << QStringLiteral(":/palette/%1.ico").arg(icon) << editor::HolderA + i << false;
+        }
+    }
+    // The form draws the picture's sign: the same character, on white for
+    // a glyph and on nothing for an icon, and rendered at the picture's
+    // size it covers the same pixels but for its smooth edges.
+    void everyPictureHasItsForm()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, holder);
+        QFETCH(bool, opaque);
+        const VectorSign form = VectorSign::forPicture(picture);
+        QVERIFY(!form.isNull());
+        QCOMPARE(form.isOpaque(), opaque);
+        const char32_t sign = editor::glyphCodePoint(holder);
+        QCOMPARE(form.codePoint(), sign == U' ' ? 0 : sign);
+        QCOMPARE(form.outline().isEmpty(), sign == U' ');
+        const QImage bitmap = QImageReader(picture).read();
+        QVERIFY(!bitmap.isNull());
+        const QImage drawn = onWhite(form.render(32));
+        const double own = overlap(drawn, onWhite(bitmap));
+        QVERIFY2(own > 0.3, qPrintable(QStringLiteral("only %1 of the pixels agree").arg(own)));
+        // Drawn in the picture's colours: its ink and its fill (a fill that
+        // the ink of 32 pixels leaves no room for shows only larger).
+        QSet<QRgb> colours;
+        const QImage pixels = onWhite(bitmap);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colours.insert(pixels.pixel(x, y) | 0xff000000u);
+        colours.remove(qRgb(255, 255, 255));
+        QSet<QRgb> formColours;
+        if (!form.outline().isEmpty())
+            formColours << form.ink().rgb();
+        if (!form.fill().isEmpty())
+            formColours << form.fillColor().rgb();
+        QVERIFY2(formColours.contains(colours), "the picture has a colour the form lacks");
+        if (!form.outline().isEmpty())
+            QVERIFY(colours.contains(form.ink().rgb()));
+    }
+
+    void aPictureWithoutFormHasNone_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("toolbar") << QStringLiteral(":/toolbar/imgNewColor.ico");
+        QTest::newRow("outside the resources") << QStringLiteral("/tmp/imgA.bmp");
+        QTest::newRow("no such picture") << QStringLiteral(":/glyphs/imgAA.bmp");
+    }
+    void aPictureWithoutFormHasNone()
+    {
+        QFETCH(QString, picture);
+        QVERIFY(VectorSign::forPicture(picture).isNull());
+    }
+
+    // The SVG text is the file's, and copies share one loaded form.
+    void theSvgIsTheFile()
+    {
+        QFile file(QStringLiteral(":/signs/imgF.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const VectorSign form = VectorSign::forPicture(QStringLiteral(":/glyphs/imgF.bmp"));
+        QCOMPARE(form.svg(), file.readAll());
+        QVERIFY(form.svg().contains("<svg"));
+        QVERIFY(!form.fill().isEmpty());
+        QCOMPARE(form.fillColor(), QColor(128, 128, 0));
+        QCOMPARE(form.ink(), QColor(Qt::black));
+    }
+
+    // Many threads load and render the forms at once, none on the GUI
+    // thread, and all get the same pictures as the GUI thread does.
+    void formsServeManyThreadsAtOnce()
+    {
+        std::vector<QImage> expected;
+        for (int h = 0; h < editor::GlyphHolderCount; ++h)
+            expected.push_back(VectorSign::forPicture(editor::glyphResource(h)).render(64));
+        std::atomic<int> wrong = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 5; ++round)
+                    for (int i = 0; i < editor::GlyphHolderCount; ++i) {
+                        const int h = (i + t * 5) % editor::GlyphHolderCount;
+                        if (VectorSign::forPicture(editor::glyphResource(h)).render(64) !=
+                            expected[size_t(h)])
+                            ++wrong;
+                    }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(wrong.load(), 0);
+    }
+};
+
+QTEST_MAIN(VectorSignTest)
+#include "test_vectorsign.moc"
