@@ -26,8 +26,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "scribalon: %s\n", qPrintable(windowSystem.problem));
         return 1;
     }
-    // Done while the toolkit starts: the start screen's text and icon need
-    // it.
+    // The start screen's text and icon need it; it runs while the start
+    // screen is built and mapped.
     platform::StartupWork startupWork;
     platform::PlatformRequest platformRequest(windowSystem.platform);
     QApplication app(argc, argv);
@@ -62,8 +62,10 @@ int main(int argc, char **argv)
     }
 
     frmNote::InstallHelpKey();
-    startupWork.finishFontConfiguration();
 
+    // Nothing measures text before the start screen's first paint, which
+    // the event loop does.
     platform::Forms::Get("frmSplash").Show();
+    startupWork.finishFontConfiguration();
     return app.exec();
 }

@@ -86,8 +86,11 @@ int scaleKeys(int argc, char **argv)
         app::registerWindows();
         return measure(argv[2]);
     }
-    if (argc > 1)
-        return -1;
+    return -1;
+}
+
+void scaleKeysSection()
+{
     std::printf("Typing at the end of a note at device pixel ratios 1 and 2 (screen at any "
                 "scale):\n");
     std::fflush(stdout);
@@ -102,7 +105,6 @@ int scaleKeys(int argc, char **argv)
         if (!child.waitForFinished(600000) || child.exitCode() != 0)
             std::printf("  ratio %s: the measurement failed\n", ratio);
     }
-    return -1;
 }
 
 } // namespace bench

@@ -3,146 +3,154 @@
 // editor, measured through the real widgets, the real clipboard and the real
 // X server. Prints tables; never fails on a figure.
 //
-//   scribalon_bench            everything (start it under an X server, with
-//                              a default printer; scripts/bench.sh does)
-//   scribalon_bench --memory   only the memory figures, in a process of
-//                              their own (the main run starts it)
-//   scribalon_bench --startup  only the start-up figures
+//   scribalon_bench                 every section in turn (start it under an
+//                                   X server with a default printer, inside a
+//                                   D-Bus session; scripts/bench.sh does)
+//   scribalon_bench --only A,B      only the sections named (see the list
+//                                   in main)
+//   scribalon_bench --list          the sections' names
+//   scribalon_bench --sizes 1000,5000
+//                                   other document sizes for the keystrokes
+//   scribalon_bench --memory        the memory figures of a fresh process
+//                                   (the memory section starts it)
 //
 // Keystrokes are measured twice: in process (QTest::keyClick straight into
 // the entry box, up to the repaint), and through the X server (XTest keys to
 // the editor window, up to the X server's damage notice of the repaint inside
 // the glyph document; see blackbox.h). Beside them: QTextEdit pasting a
 // picture per key, and a trivial widget that repaints one cell per key.
-// Every keystroke table is measured in three runs, each with the machine's
-// load average beside it: other programs on the machine move the figures.
-#include "blackbox.h"
 #include "copypicture.h"
+#include "measure.h"
 #include "pictureedit.h"
 #include "printstall.h"
 #include "scalekeys.h"
+#include "sections.h"
 
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
 #include "platform/clipboard.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/random.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QPainter>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
 extern char **environ;
 
 using namespace platform;
+using bench::Figures;
+using bench::printFigures;
+using bench::summarise;
 
 namespace
 {
 
-constexpr int Sizes[] = {0, 1000, 10000, 100000};
-constexpr int Runs = 3;
-constexpr int Samples = 1000;
-// The QTextEdit yardstick gets at most this long per series: at 100000
+// The document sizes of the keystroke table; --sizes picks others.
+std::vector<int> keystrokeSizes = {1000, 100000, 1000000};
+constexpr int ServerSamples = 1000;
+constexpr int InProcessSamples = 300;
+// The QTextEdit anchor gets at most this long per series: at 100,000
 // pictures a key costs it hundreds of times more than the editor.
 constexpr qint64 AnchorBudgetMs = 8000;
+// Filling the QTextEdit anchor with a million pictures takes minutes: it is
+// measured up to this size.
+constexpr int AnchorLargest = 100000;
 
-struct Figures {
-    double median = 0, p99 = 0;
-    int samples = 0;
-};
+// ---- the texts ------------------------------------------------------------
 
-Figures summarise(std::vector<double> samples)
+enum class Shape { LongWord, Periodic, RandomWords };
+constexpr Shape Shapes[] = {Shape::LongWord, Shape::Periodic, Shape::RandomWords};
+
+const char *shapeName(Shape shape)
 {
-    Figures f;
-    f.samples = int(samples.size());
-    if (samples.empty())
-        return f;
-    std::sort(samples.begin(), samples.end());
-    f.median = samples[samples.size() / 2];
-    const size_t rank = size_t(std::ceil(0.99 * double(samples.size())));
-    f.p99 = samples[std::clamp<size_t>(rank, 1, samples.size()) - 1];
-    return f;
+    switch (shape) {
+    case Shape::LongWord:
+        return "long word";
+    case Shape::Periodic:
+        return "periodic";
+    case Shape::RandomWords:
+        return "random words";
+    }
+    return "?";
 }
 
-QString loadAverage()
+// n characters that all have a glyph: one word of one letter (a key held
+// down), a pangram over and over, or words of 1 to 12 random letters.
+QString sampleText(Shape shape, int n)
 {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return QString::fromLatin1(fields.mid(0, 3).join(' '));
-}
-
-QString sampleText(int n)
-{
-    static const QString pangram = QStringLiteral("the quick brown fox jumps over the lazy dog ");
     QString text;
     text.reserve(n);
-    while (text.size() < n)
-        text += pangram;
+    switch (shape) {
+    case Shape::LongWord:
+        text.fill(u'a', n);
+        break;
+    case Shape::Periodic: {
+        static const QString pangram =
+            QStringLiteral("the quick brown fox jumps over the lazy dog ");
+        while (text.size() < n)
+            text += pangram;
+        break;
+    }
+    case Shape::RandomWords: {
+        UniformRandom random; // the same words every run
+        while (text.size() < n) {
+            const int length = 1 + int(random.next() * 12.0f);
+            for (int i = 0; i < length; ++i)
+                text += QChar(u'a' + int(random.next() * 26.0f));
+            text += u' ';
+        }
+        break;
+    }
+    }
     text.truncate(n);
     return text;
 }
 
-// A fresh document of n glyphs under the entry text sampleText(n). The
-// glyphs go in through the real paste message, one clipboard set per
-// distinct glyph rather than per position: each glyph's positions are pasted
-// in ascending order between the ones already there.
-void fillDocument(frmNote &w, int n)
+// A fresh document under the entry text. The glyph document gets the same
+// glyphs through the real paste message, grouped by picture (one clipboard
+// set a picture, each paste at the end): every cell costs the same to draw
+// and to move, so the order does not change what a key costs.
+void fillDocument(frmNote &w, const QString &text)
 {
     w.cmdNew->click();
-    if (n == 0)
+    if (text.isEmpty())
         return;
-    const QString text = sampleText(n);
+    const int n = int(text.size());
     w.txtEntry->setText(text);
-    std::vector<int> holderAt(static_cast<size_t>(n));
-    std::vector<bool> used(editor::GlyphHolderCount, false);
-    for (int i = 0; i < n; ++i) {
-        holderAt[size_t(i)] = editor::GlyphForCharacter(text[i].unicode());
-        used[size_t(holderAt[size_t(i)])] = true;
-    }
-    std::vector<char> placed(static_cast<size_t>(n), 0);
+    std::vector<int> perHolder(editor::GlyphHolderCount, 0);
+    for (QChar c : text)
+        ++perHolder[size_t(editor::GlyphForCharacter(c.unicode()))];
     const HWND document = w.RchTxt->hWnd();
     for (int h = 0; h < editor::GlyphHolderCount; ++h) {
-        if (!used[size_t(h)])
+        if (perHolder[size_t(h)] == 0)
             continue;
         Clipboard::SetData(w.glyphHolder[size_t(h)]->picture().image());
-        int before = 0;
-        for (int i = 0; i < n; ++i) {
-            if (placed[size_t(i)]) {
-                ++before;
-            } else if (holderAt[size_t(i)] == h) {
-                w.RchTxt->setSelStart(before);
-                SendMessage(document, WM_PASTE, 0, 0);
-                placed[size_t(i)] = 1;
-                ++before;
-            }
-        }
+        for (int i = 0; i < perHolder[size_t(h)]; ++i)
+            SendMessage(document, WM_PASTE, 0, 0);
     }
     Clipboard::Clear();
     w.txtEntry->setSelStart(n);
     w.RchTxt->setSelStart(n);
     QCoreApplication::processEvents();
 }
+
+// ---- keystrokes -----------------------------------------------------------
 
 // One key through the whole path, with the repaint it causes.
 double timeKey(QWidget *target, Qt::Key key)
@@ -157,10 +165,12 @@ double timeKey(QWidget *target, Qt::Key key)
 }
 
 struct KeyRow {
+    Shape shape;
     int n;
     const char *where;
-    Figures type, backspace, del, anchor;
+    Figures type, backspace, del;
     Figures serverType, serverBackspace;
+    Figures anchor;
     QString load;
 };
 
@@ -169,7 +179,7 @@ struct KeyRow {
 void measureKeys(frmNote &w, KeyRow &row, int at)
 {
     std::vector<double> type, back, del;
-    for (int i = -10; i < Samples; ++i) {
+    for (int i = -10; i < InProcessSamples; ++i) {
         w.txtEntry->setSelStart(at);
         const double t1 = timeKey(w.txtEntry, Qt::Key_A);
         const double b = timeKey(w.txtEntry, Qt::Key_Backspace);
@@ -190,35 +200,12 @@ void measureKeys(frmNote &w, KeyRow &row, int at)
     row.del = summarise(del);
 }
 
-// Runs the black-box measurement on a thread of its own while this one
-// runs the event loop that answers the keys.
-bench::BlackBoxKeys throughServer(QWidget *window, QWidget *area)
-{
-    window->activateWindow();
-    QCoreApplication::processEvents();
-    const QPoint at = area->mapTo(window, QPoint(0, 0));
-    const bench::Area inWindow{at.x(), at.y(), area->width(), area->height()};
-    const unsigned long id = window->winId();
-    bench::BlackBoxKeys keys;
-    QEventLoop loop;
-    std::thread worker([&] {
-        keys = bench::typeThroughServer(id, inWindow, XK_a, Samples);
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    if (keys.timeouts)
-        std::fprintf(stderr, "warning: %d keys repainted nothing within a second\n", keys.timeouts);
-    return keys;
-}
-
 void measureServerKeys(frmNote &w, KeyRow &row, int at)
 {
     w.txtEntry->setSelStart(at);
     w.txtEntry->setFocus();
     QCoreApplication::processEvents();
-    const bench::BlackBoxKeys keys = throughServer(&w, w.RchTxt->viewport());
+    const bench::BlackBoxKeys keys = bench::throughServer(&w, w.RchTxt->viewport(), ServerSamples);
     row.serverType = summarise(keys.type);
     row.serverBackspace = summarise(keys.backspace);
     if (w.txtEntry->Text().size() != row.n || w.RchTxt->count() != row.n)
@@ -232,7 +219,7 @@ Figures measureAnchor(bench::PictureEdit &edit, int at)
     std::vector<double> type;
     QElapsedTimer budget;
     budget.start();
-    for (int i = -3; i < Samples && budget.elapsed() < AnchorBudgetMs; ++i) {
+    for (int i = -3; i < ServerSamples && budget.elapsed() < AnchorBudgetMs; ++i) {
         QTextCursor c = edit.textCursor();
         c.setPosition(at);
         edit.setTextCursor(c);
@@ -244,53 +231,122 @@ Figures measureAnchor(bench::PictureEdit &edit, int at)
     return summarise(type);
 }
 
-// The least a key can cost through the server: a widget that repaints one
-// glyph cell on every key and does nothing else.
-class OneCell : public QWidget
+void printKeyHeader()
 {
-public:
-    OneCell() { setAttribute(Qt::WA_OpaquePaintEvent); }
-    QRect cell() const { return QRect(2, 2, RichTextBox::CellSize, RichTextBox::CellSize); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        m_dark = !m_dark;
-        update(cell());
-        event->accept();
-    }
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter p(this);
-        p.fillRect(event->rect(), Qt::white);
-        p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
-    }
-
-private:
-    bool m_dark = false;
-};
-
-struct Trivial {
-    Figures type, backspace;
-    QString load;
-};
-
-Trivial measureTrivial(OneCell &widget)
-{
-    QWidget area(&widget);
-    area.setGeometry(widget.cell());
-    area.setAttribute(Qt::WA_TransparentForMouseEvents);
-    area.hide(); // only its place counts
-    widget.setFocus();
-    const QString load = loadAverage();
-    const bench::BlackBoxKeys keys = throughServer(&widget, &area);
-    return {summarise(keys.type), summarise(keys.backspace), load};
+    std::printf("%-12s %7s %-6s | %-21s | %-21s | %-21s | %-21s | %-21s | %-21s | %6s | %s\n", "",
+                "", "", "type a", "Backspace", "Delete", "server: type a", "server: Backsp.",
+                "QTextEdit pasting", "server", "");
+    std::printf("%-12s %7s %-6s |", "text", "glyphs", "caret");
+    for (int i = 0; i < 6; ++i)
+        std::printf(" %7s %7s %5s |", "median", "p99", "n");
+    std::printf(" %6s | %s\n", "/floor", "load average");
 }
 
-void printFigures(const Figures &f)
+void printKeyRow(const KeyRow &r, double floorP99)
 {
-    std::printf(" %7.2f %7.2f |", f.median, f.p99);
+    std::printf("%-12s %7d %-6s |", shapeName(r.shape), r.n, r.where);
+    printFigures(r.type);
+    printFigures(r.backspace);
+    printFigures(r.del);
+    printFigures(r.serverType);
+    printFigures(r.serverBackspace);
+    printFigures(r.anchor);
+    const double worst = std::max(r.serverType.p99, r.serverBackspace.p99);
+    if (floorP99 > 0 && worst > 0)
+        std::printf(" %6.2f |", worst / floorP99);
+    else
+        std::printf(" %6s |", "-");
+    std::printf(" %s\n", qPrintable(r.load));
+    std::fflush(stdout);
 }
+
+} // namespace
+
+namespace bench
+{
+
+void keystrokes()
+{
+    frmNote &w = noteWindow();
+    const bool blackBox = blackBoxAvailable();
+    if (!blackBox)
+        std::printf("The X server has no XTest or Damage: no figures through the server.\n");
+
+    std::vector<QImage> glyphs;
+    for (int h = 0; h < editor::GlyphHolderCount; ++h)
+        glyphs.push_back(w.glyphHolder[size_t(h)]->picture().image());
+    PictureEdit anchor(glyphs);
+    anchor.setWindowTitle(QStringLiteral("anchor"));
+    anchor.resize(w.RchTxt->size());
+    anchor.move(w.geometry().right() + 20, w.geometry().top());
+    anchor.show();
+    if (!QTest::qWaitForWindowExposed(&anchor))
+        std::fprintf(stderr, "warning: the QTextEdit window was not exposed\n");
+
+    OneCell floorWidget;
+    floorWidget.setWindowTitle(QStringLiteral("one cell"));
+    floorWidget.resize(w.RchTxt->size());
+    floorWidget.move(w.geometry().left(), w.geometry().bottom() + 40);
+    floorWidget.show();
+    if (!QTest::qWaitForWindowExposed(&floorWidget))
+        std::fprintf(stderr, "warning: the one-cell window was not exposed\n");
+
+    std::printf("\nKeystrokes, ms: median, p99 and the number of samples n of each series ('*': "
+                "fewer than 100 samples, the figure is their maximum)\n");
+    std::printf("  in process: QTest key into txtEntry: key-down, character, clipboard, paste, "
+                "both change handlers, repaint\n");
+    std::printf("  server: XTest key to the editor window until the first damage inside RchTxt "
+                "(%d samples a series)\n",
+                ServerSamples);
+    std::printf("  QTextEdit pasting a picture per key, in process, one paragraph of the same "
+                "number of pictures: as many keys as fit in %lld s, up to %d pictures\n",
+                AnchorBudgetMs / 1000, AnchorLargest);
+    std::printf("  /floor: the row's worse server p99 over the floor's worse p99 measured just "
+                "before that size\n");
+    printKeyHeader();
+    std::fflush(stdout);
+
+    for (int n : keystrokeSizes) {
+        Floor floor;
+        if (blackBox) {
+            floor = measureFloor(floorWidget, ServerSamples);
+            std::printf("%-12s %7s %-6s |", "floor", "", "");
+            std::printf("%s", QByteArray(3 * 24, ' ').constData());
+            printFigures(floor.type);
+            printFigures(floor.backspace);
+            std::printf(" %21s | %6s | %s\n", "", "", qPrintable(floor.load));
+        }
+        const double floorP99 = std::max(floor.type.p99, floor.backspace.p99);
+        bool anchorFilled = false;
+        for (Shape shape : Shapes) {
+            const QString text = sampleText(shape, n);
+            fillDocument(w, text);
+            for (const char *where : {"start", "middle", "end"}) {
+                const int at = where[0] == 's' ? 0 : where[0] == 'm' ? n / 2 : n;
+                KeyRow row{shape, n, where, {}, {}, {}, {}, {}, {}, loadAverage()};
+                measureKeys(w, row, at);
+                if (blackBox)
+                    measureServerKeys(w, row, at);
+                // The anchor's pictures do not wrap as words: one text shape
+                // is enough for it.
+                if (shape == Shape::Periodic && n <= AnchorLargest) {
+                    if (!anchorFilled)
+                        anchor.setPictures(text);
+                    anchorFilled = true;
+                    row.anchor = measureAnchor(anchor, at);
+                }
+                printKeyRow(row, floorP99);
+            }
+        }
+        anchor.clear();
+    }
+    anchor.hide();
+    floorWidget.hide();
+    fillDocument(w, QString());
+}
+
+namespace
+{
 
 double medianPaint(QWidget *viewport)
 {
@@ -315,8 +371,6 @@ long vmRssKiB()
     }
     return -1;
 }
-
-// ---- start-up -------------------------------------------------------------
 
 // Milliseconds from starting the program to the map of its first window, as
 // the X server reports it; -1 when none came within ten seconds.
@@ -370,29 +424,20 @@ double timeToFirstWindow(const char *program)
     return result;
 }
 
-// Starts the program and the yardstick in turn, so that both see the same
-// load on the machine.
-std::pair<Figures, Figures> startup(const char *program, const char *yardstick, int runs)
+QStringList printedJobs(const QString &dir)
 {
-    std::vector<double> programSamples, yardstickSamples;
-    for (int i = 0; i < runs; ++i) {
-        if (const double ms = timeToFirstWindow(program); ms >= 0)
-            programSamples.push_back(ms);
-        if (const double ms = timeToFirstWindow(yardstick); ms >= 0)
-            yardstickSamples.push_back(ms);
-    }
-    return {summarise(programSamples), summarise(yardstickSamples)};
+    return QDir(dir).entryList({QStringLiteral("job_*.pdf")}, QDir::Files);
 }
 
-// ---- memory, in a process of its own --------------------------------------
+} // namespace
 
+// The memory figures of this process: empty, then with 100,000 glyphs.
 int memoryMain()
 {
-    auto &w = Forms::Get<frmNote>();
-    w.Show();
+    frmNote &w = noteWindow();
     QCoreApplication::processEvents();
     const long empty = vmRssKiB();
-    fillDocument(w, 100000);
+    fillDocument(w, sampleText(Shape::Periodic, 100000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     const long full = vmRssKiB();
@@ -400,50 +445,114 @@ int memoryMain()
     return 0;
 }
 
-// ---- printing -------------------------------------------------------------
-
-QStringList printedJobs(const QString &dir)
+void painting()
 {
-    return QDir(dir).entryList({QStringLiteral("job_*.pdf")}, QDir::Files);
+    frmNote &w = noteWindow();
+    const int n = 100000;
+    fillDocument(w, sampleText(Shape::Periodic, n));
+    w.txtEntry->setSelStart(n / 2);
+    w.RchTxt->setSelStart(n / 2);
+    QCoreApplication::sendPostedEvents();
+    const double entry = medianPaint(w.txtEntry->viewport());
+    const double document = medianPaint(w.RchTxt->viewport());
+    std::printf("\nPainting one screenful at 100000 glyphs (median of 60 repaints), ms, load %s\n",
+                qPrintable(loadAverage()));
+    std::printf("  txtEntry %.3f   RchTxt %.3f\n", entry, document);
+    fillDocument(w, QString());
 }
 
-void measurePrint(frmNote &w, double &clickMs, double &fileMs)
+void printing()
 {
-    clickMs = fileMs = -1;
+    frmNote &w = noteWindow();
+    fillDocument(w, sampleText(Shape::Periodic, 10000));
+    double clickMs = -1, fileMs = -1;
     const QString out = qEnvironmentVariable("SCRIBALON_PRINT_OUT");
     const QStringList before = printedJobs(out);
-    if (!w.cmdPrint->isEnabled())
-        return;
-    QElapsedTimer t;
-    t.start();
-    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-    clickMs = double(t.nsecsElapsed()) / 1e6;
-    if (out.isEmpty())
-        return;
-    while (t.elapsed() < 20000) {
-        if (printedJobs(out).size() > before.size()) {
-            fileMs = double(t.nsecsElapsed()) / 1e6;
-            return;
+    if (w.cmdPrint->isEnabled()) {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        clickMs = double(t.nsecsElapsed()) / 1e6;
+        while (!out.isEmpty() && t.elapsed() < 20000) {
+            if (printedJobs(out).size() > before.size()) {
+                fileMs = double(t.nsecsElapsed()) / 1e6;
+                break;
+            }
+            QThread::msleep(5);
         }
-        QThread::msleep(5);
     }
+    std::printf("\nPrinting 10000 glyphs, ms, load %s\n", qPrintable(loadAverage()));
+    std::printf("  cmdPrint click to job submitted %.1f   to the job's file on the queue %.1f\n",
+                clickMs, fileMs);
+    fillDocument(w, QString());
 }
 
-void printStartup()
+void memory()
 {
+    // In a fresh process, so that the other sections leave no trace.
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+    process.waitForFinished(120000);
+    const QList<QByteArray> kib = process.readAllStandardOutput().trimmed().split(' ');
+    if (kib.size() != 2) {
+        std::printf("\nResident memory: the measuring process gave nothing\n");
+        return;
+    }
+    const long empty = kib[0].toLong(), full = kib[1].toLong();
+    std::printf("\nResident memory (VmRSS)\n");
+    std::printf("  empty document %ld KiB   100000 glyphs %ld KiB   %.0f bytes a glyph\n", empty,
+                full, double(full - empty) * 1024.0 / 100000.0);
+}
+
+void startup()
+{
+    constexpr int Starts = 100;
+    constexpr int StartupRuns = 3;
     std::printf("\nStart-up to the first mapped window (the start screen; the yardstick: an "
-                "empty Qt window of the same size), 40 starts each, in turn, ms\n");
-    for (int run = 0; run < Runs; ++run) {
+                "empty Qt window of the same size), %d starts each, in turn, ms\n",
+                Starts);
+    for (int run = 0; run < StartupRuns; ++run) {
         const QString load = loadAverage();
-        const auto [program, empty] = startup(SCRIBALON_PROGRAM, SCRIBALON_EMPTY_WINDOW, 40);
-        std::printf("  run %d: scribalon median %.1f p99 %.1f   empty window median %.1f p99 "
-                    "%.1f   %.2f times   load %s\n",
-                    run + 1, program.median, program.p99, empty.median, empty.p99,
+        std::vector<double> programSamples, emptySamples;
+        // In turn, so that both see the same load on the machine.
+        for (int i = 0; i < Starts; ++i) {
+            if (const double ms = timeToFirstWindow(SCRIBALON_PROGRAM); ms >= 0)
+                programSamples.push_back(ms);
+            if (const double ms = timeToFirstWindow(SCRIBALON_EMPTY_WINDOW); ms >= 0)
+                emptySamples.push_back(ms);
+        }
+        const Figures program = summarise(programSamples), empty = summarise(emptySamples);
+        std::printf("  run %d: scribalon median %.1f %s %.1f (n %d)   empty window median %.1f "
+                    "%s %.1f (n %d)   %.2f times   load %s\n",
+                    run + 1, program.median, p99Label(program), program.p99, program.samples,
+                    empty.median, p99Label(empty), empty.p99, empty.samples,
                     empty.median > 0 ? program.median / empty.median : 0.0, qPrintable(load));
+        std::fflush(stdout);
     }
 }
 
-} // namespace
+} // namespace bench
+
+namespace bench
+{
+
+void printStall()
+{
+    frmNote &w = noteWindow();
+    printPrintStall(w, [](frmNote &note, int n) {
+        fillDocument(note, n > 0 ? sampleText(Shape::Periodic, n) : QString());
+    });
+    fillDocument(w, QString());
+}
+
+void copyPicture()
+{
+    frmNote &w = noteWindow();
+    printCopyAsPicture(w);
+    fillDocument(w, QString());
+}
+
+} // namespace bench
 
 int main(int argc, char **argv)
 {
@@ -452,152 +561,50 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (const int status = bench::scaleKeys(argc, argv); status >= 0)
         return status;
-    if (argc > 1 && QByteArray(argv[1]) == "--memory")
-        return memoryMain();
-    if (argc > 1 && QByteArray(argv[1]) == "--startup") {
-        printStartup();
-        return 0;
+
+    // The sections, in the order they run. A new one is one line here.
+    const bench::Section sections[] = {
+        {"keystrokes", bench::keystrokes},      {"painting", bench::painting},
+        {"printing", bench::printing},          {"memory", bench::memory},
+        {"printstall", bench::printStall},      {"copypicture", bench::copyPicture},
+        {"scalekeys", bench::scaleKeysSection}, {"startup", bench::startup},
+    };
+
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--memory")
+            return bench::memoryMain();
+        if (arg == "--list") {
+            for (const bench::Section &s : sections)
+                std::printf("%s\n", s.name);
+            return 0;
+        }
+        if (arg == "--sizes" && i + 1 < argc) {
+            keystrokeSizes.clear();
+            for (const QByteArray &n : QByteArray(argv[++i]).split(','))
+                keystrokeSizes.push_back(n.toInt());
+        } else if (arg == "--only" && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
+        else if (arg == "--startup")
+            only = {QStringLiteral("startup")};
     }
 
-    std::printf("Scribalon benchmark (%s, Qt %s), %d runs\n",
-                qPrintable(QGuiApplication::platformName()), qVersion(), Runs);
+    std::printf("Scribalon benchmark (%s, Qt %s), accessibility bridge %s\n",
+                qPrintable(QGuiApplication::platformName()), qVersion(),
+                qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? "on"
+                                                                              : "as Qt decides");
     std::printf("Figures move with the machine's load (load average beside each row): other\n"
                 "builds and tests on this machine make them noisy.\n");
     std::fflush(stdout);
-    const bool blackBox = bench::blackBoxAvailable();
-    if (!blackBox)
-        std::printf("The X server has no XTest or Damage: no figures through the server.\n");
-
-    auto &w = Forms::Get<frmNote>();
-    w.Show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        std::fprintf(stderr, "warning: the editor window was not exposed\n");
-
-    std::vector<QImage> glyphs;
-    for (int h = 0; h < editor::GlyphHolderCount; ++h)
-        glyphs.push_back(w.glyphHolder[size_t(h)]->picture().image());
-    bench::PictureEdit anchor(glyphs);
-    anchor.setWindowTitle(QStringLiteral("anchor"));
-    anchor.resize(w.RchTxt->size());
-    anchor.move(w.geometry().right() + 20, w.geometry().top());
-    anchor.show();
-    if (!QTest::qWaitForWindowExposed(&anchor))
-        std::fprintf(stderr, "warning: the QTextEdit window was not exposed\n");
-
-    OneCell trivial;
-    trivial.setWindowTitle(QStringLiteral("one cell"));
-    trivial.resize(w.RchTxt->size());
-    trivial.move(w.geometry().left(), w.geometry().bottom() + 40);
-    trivial.show();
-    if (!QTest::qWaitForWindowExposed(&trivial))
-        std::fprintf(stderr, "warning: the one-cell window was not exposed\n");
-
-    double printClick = -1, printFile = -1;
-    double paintEntry = -1, paintDocument = -1;
-    std::vector<std::vector<KeyRow>> runs;
-    std::vector<Trivial> trivials;
-    for (int run = 0; run < Runs; ++run) {
-        std::vector<KeyRow> rows;
-        for (int n : Sizes) {
-            fillDocument(w, n);
-            anchor.setPictures(sampleText(n));
-            for (int middle = 0; middle < 2; ++middle) {
-                if (n == 0 && middle)
-                    continue;
-                const int at = middle ? n / 2 : n;
-                KeyRow row{n, middle ? "middle" : "end", {}, {}, {}, {}, {}, {}, loadAverage()};
-                measureKeys(w, row, at);
-                if (blackBox)
-                    measureServerKeys(w, row, at);
-                row.anchor = measureAnchor(anchor, at);
-                rows.push_back(row);
-                std::fprintf(stderr, "  run %d: measured %d glyphs at the %s\n", run + 1, n,
-                             row.where);
-            }
-            if (run == 0 && n == 10000)
-                measurePrint(w, printClick, printFile);
-            if (run == 0 && n == 100000) {
-                w.txtEntry->setSelStart(n / 2);
-                w.RchTxt->setSelStart(n / 2);
-                QCoreApplication::sendPostedEvents();
-                paintEntry = medianPaint(w.txtEntry->viewport());
-                paintDocument = medianPaint(w.RchTxt->viewport());
-            }
-        }
-        runs.push_back(rows);
-        if (blackBox)
-            trivials.push_back(measureTrivial(trivial));
+    for (const bench::Section &s : sections) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(s.name)))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        s.run();
+        std::printf("  (section %s took %.0f s)\n", s.name, double(t.elapsed()) / 1000.0);
+        std::fflush(stdout);
     }
-    anchor.hide();
-    anchor.clear();
-    trivial.hide();
-    bench::printPrintStall(w, fillDocument);
-    fillDocument(w, 0);
-
-    for (int run = 0; run < Runs; ++run) {
-        std::printf("\nRun %d. Keystrokes, ms (median, p99; %d samples a series, QTextEdit as "
-                    "many as fit in %lld s)\n",
-                    run + 1, Samples, AnchorBudgetMs / 1000);
-        std::printf("  in process: QTest key into txtEntry: key-down, character, clipboard, "
-                    "paste, both change handlers, repaint\n");
-        std::printf("  through the X server: XTest key to the editor window until the first "
-                    "damage inside RchTxt\n");
-        std::printf("%7s %-6s | %-15s | %-15s | %-15s | %-23s | %-15s | %-15s | %s\n", "", "",
-                    "type a", "Backspace", "Delete", "QTextEdit pasting", "server: type a",
-                    "server: Backsp.", "load average");
-        std::printf("%7s %-6s | %7s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %7s %7s | %7s "
-                    "%7s |\n",
-                    "glyphs", "caret", "median", "p99", "median", "p99", "median", "p99", "median",
-                    "p99", "n", "median", "p99", "median", "p99");
-        for (const KeyRow &r : runs[size_t(run)]) {
-            std::printf("%7d %-6s |", r.n, r.where);
-            printFigures(r.type);
-            printFigures(r.backspace);
-            printFigures(r.del);
-            std::printf(" %7.2f %7.2f %7d |", r.anchor.median, r.anchor.p99, r.anchor.samples);
-            printFigures(r.serverType);
-            printFigures(r.serverBackspace);
-            std::printf(" %s\n", qPrintable(r.load));
-        }
-        if (size_t(run) < trivials.size()) {
-            const Trivial &t = trivials[size_t(run)];
-            std::printf("  trivial widget repainting one cell, through the X server: key median "
-                        "%.2f p99 %.2f, Backspace median %.2f p99 %.2f (load %s)\n",
-                        t.type.median, t.type.p99, t.backspace.median, t.backspace.p99,
-                        qPrintable(t.load));
-            double worst = 0;
-            for (const KeyRow &r : runs[size_t(run)])
-                if (r.n == 100000)
-                    worst = std::max({worst, r.serverType.p99, r.serverBackspace.p99});
-            const double yardstick = std::max(t.type.p99, t.backspace.p99);
-            std::printf("  worst through-the-server p99 at 100000 glyphs %.2f ms = %.2f times "
-                        "the trivial widget's %.2f ms\n",
-                        worst, yardstick > 0 ? worst / yardstick : 0.0, yardstick);
-        }
-    }
-
-    std::printf("\nPainting one screenful at 100000 glyphs (median of 60 repaints), ms\n");
-    std::printf("  txtEntry %.3f   RchTxt %.3f\n", paintEntry, paintDocument);
-
-    std::printf("\nPrinting 10000 glyphs, ms\n");
-    std::printf("  cmdPrint click to job submitted %.1f   to the job's file on the queue %.1f\n",
-                printClick, printFile);
-
-    // Memory in a fresh process, so that the figures above leave no trace.
-    QProcess memory;
-    memory.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
-    memory.waitForFinished(120000);
-    const QList<QByteArray> kib = memory.readAllStandardOutput().trimmed().split(' ');
-    if (kib.size() == 2) {
-        const long empty = kib[0].toLong(), full = kib[1].toLong();
-        std::printf("\nResident memory (VmRSS)\n");
-        std::printf("  empty document %ld KiB   100000 glyphs %ld KiB   %.0f bytes a glyph\n",
-                    empty, full, double(full - empty) * 1024.0 / 100000.0);
-    } else {
-        std::printf("\nResident memory: the measuring process gave nothing\n");
-    }
-
-    bench::printCopyAsPicture(w);
-    printStartup();
     return 0;
 }

@@ -62,7 +62,6 @@ void RichTextBox::setText(const QString &)
 {
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(0, count()) : QString();
     m_cells.clear();
-    m_cells.shrink_to_fit();
     m_pictures.clear();
     m_signs.clear();
     m_shownPictures.clear();
@@ -154,7 +153,7 @@ QRect RichTextBox::characterRect(int position) const
 PictureSheet RichTextBox::sheet() const
 {
     PictureSheet sheet;
-    sheet.cells = m_cells;
+    sheet.cells = m_cells.copy(0, m_cells.size());
     sheet.pictures.reserve(m_pictures.size());
     for (const QPixmap &picture : m_pictures)
         sheet.pictures.push_back(picture.toImage());
@@ -211,7 +210,7 @@ void RichTextBox::paste()
     const int at = SelStart();
     if (!deleteRange(at, at + SelLength()))
         m_lastEdit = Edit{at, {}, 0};
-    m_cells.insert(m_cells.begin() + at, index);
+    m_cells.insert(size_t(at), index);
     m_lastEdit.inserted = 1;
     m_canUndo = true;
     m_caret = m_anchor = at + 1;
@@ -230,10 +229,10 @@ void RichTextBox::undo()
     const QString taken = RichTextBoxAccessibility::listening()
                               ? textOf(edit.at, edit.at + edit.inserted)
                               : QString();
-    m_cells.erase(m_cells.begin() + edit.at, m_cells.begin() + edit.at + edit.inserted);
+    m_cells.erase(size_t(edit.at), size_t(edit.at + edit.inserted));
     if (edit.inserted > 0)
         RichTextBoxAccessibility::removed(this, edit.at, taken);
-    m_cells.insert(m_cells.begin() + edit.at, edit.removed.begin(), edit.removed.end());
+    m_cells.insert(size_t(edit.at), edit.removed.data(), edit.removed.data() + edit.removed.size());
     if (!edit.removed.empty())
         RichTextBoxAccessibility::inserted(this, edit.at,
                                            textOf(edit.at, edit.at + int(edit.removed.size())));
@@ -281,11 +280,11 @@ bool RichTextBox::deleteRange(int from, int to)
     to = std::clamp(to, 0, count());
     if (from >= to)
         return false;
-    m_lastEdit = Edit{from, {m_cells.begin() + from, m_cells.begin() + to}, 0};
+    m_lastEdit = Edit{from, m_cells.copy(size_t(from), size_t(to)), 0};
     m_canUndo = true;
     const QString removed = RichTextBoxAccessibility::listening() ? textOf(from, to) : QString();
     RichTextBoxAccessibility::deleting(this, from, to);
-    m_cells.erase(m_cells.begin() + from, m_cells.begin() + to);
+    m_cells.erase(size_t(from), size_t(to));
     m_caret = m_anchor = from;
     RichTextBoxAccessibility::removed(this, from, removed);
     return true;
@@ -565,8 +564,9 @@ void RichTextBox::SelPrint(std::int32_t hDC)
         if (m_signs[i].isNull())
             pictures[i] = m_pictures[i].toImage();
     }
-    runAside(
-        [&, cells = m_cells, signs = m_signs] { printCells(*device, cells, signs, pictures); });
+    runAside([&, cells = m_cells.copy(0, m_cells.size()), signs = m_signs] {
+        printCells(*device, cells, signs, pictures);
+    });
 }
 
 void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "cellbuffer.h"
 #include "messages.h"
 #include "picturecopy.h"
 #include "vectorsign.h"
@@ -22,7 +23,8 @@ class QPainter;
 //
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
-// Inserting or deleting costs one move of the positions behind it; an edit
+// Inserting or deleting where the last edit was costs the same however
+// long the document (the cells keep a gap there, CellBuffer); an edit
 // repaints only the cells from it on, a caret move only the cells it
 // crossed, and painting touches only the visible lines, however long the
 // document is.
@@ -165,7 +167,7 @@ private:
     void updateSelection();
 
     HWND m_hWnd;
-    std::vector<std::uint32_t> m_cells; // index into m_pictures, one per position
+    CellBuffer m_cells; // index into m_pictures, one per position
     std::vector<QPixmap> m_pictures;
     std::vector<VectorSign> m_signs; // per stored picture, null for none
     // The stored pictures as a screen of another device pixel ratio shows

@@ -29,6 +29,10 @@ namespace
 // The space between the frame and the text, as a plain text editor leaves.
 constexpr int Margin = 4;
 constexpr qreal TabStop = 80;
+// Lines an edit left unlaid are laid out once no edit came for this long (a
+// held key repeats faster), this many at a time between events.
+constexpr int LayoutPauseMs = 50;
+constexpr int LinesLaidOutPerSlice = 16;
 // How much text around the caret an input method is shown.
 constexpr int SurroundingText = 512;
 
@@ -61,6 +65,19 @@ TextBox::TextBox(QWidget *parent, const QString &name) : QAbstractScrollArea(par
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
+    // Before the scroll bar is used its range is made exact; the place the
+    // action asked for stays (making the range exact would clamp it to the
+    // old one).
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (m_lines.isComplete())
+            return;
+        QScrollBar *bar = verticalScrollBar();
+        const int asked = bar->sliderPosition();
+        completeLayout();
+        bar->setSliderPosition(action == QAbstractSlider::SliderToMaximum ? bar->maximum() : asked);
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::sliderPressed, this,
+            [this] { completeLayout(); });
     m_lines.setTabStop(TabStop);
     applyFont();
 }
@@ -358,7 +375,7 @@ int TextBox::endOfLine(int line) const
     const int start = m_lines.lineStart(line), limit = m_lines.lineLimit(line);
     if (limit > start && text()[limit - 1] == QLatin1Char('\n'))
         return limit - 1;
-    if (line + 1 < lineCount() && limit > start && isLineSpace(text()[limit - 1]))
+    if (m_lines.hasLine(line + 1) && limit > start && isLineSpace(text()[limit - 1]))
         return limit - 1; // before the space at which the line wraps
     return limit;
 }
@@ -368,7 +385,9 @@ int TextBox::verticalMove(int lines)
     const int line = lineOfPosition(m_caret);
     if (m_column < 0)
         m_column = m_lines.xOf(m_caret);
-    const int target = std::clamp(line + lines, 0, lineCount() - 1);
+    const int target = line + lines < 0                ? 0
+                       : m_lines.hasLine(line + lines) ? line + lines
+                                                       : lineCount() - 1;
     if (target == line)
         return -1;
     return m_lines.positionAtX(target, m_column);
@@ -400,7 +419,8 @@ void TextBox::applyWidth()
 int TextBox::positionAt(QPoint point) const
 {
     const int line = int(std::floor((point.y() + scrollOffset() - Margin) / m_lines.lineHeight()));
-    return m_lines.positionAtX(std::clamp(line, 0, lineCount() - 1), point.x() - Margin);
+    const int target = line < 0 ? 0 : m_lines.hasLine(line) ? line : lineCount() - 1;
+    return m_lines.positionAtX(target, point.x() - Margin);
 }
 
 // The scroll bar counts lines, as a plain text editor's does: at its value v
@@ -424,20 +444,39 @@ int TextBox::visibleLines() const
 
 void TextBox::updateScrollRange()
 {
+    // Until the layout is complete the range is its estimate, and the rest
+    // is laid out in slices once the keys pause.
+    m_rangeEstimated = !m_lines.isComplete();
+    const int lines = m_rangeEstimated ? m_lines.estimatedLineCount() : m_lines.lineCount();
+    if (m_rangeEstimated)
+        m_layoutTimer.start(LayoutPauseMs, this);
     // Scrolled to the end, the last line stands clear of the bottom margin.
     const qreal lineHeight = m_lines.lineHeight();
-    const qreal height = lineCount() * lineHeight + 2 * Margin;
+    const qreal height = lines * lineHeight + 2 * Margin;
     const qreal shown = viewport()->height() - Margin - 1;
     const int hidden =
-        height > shown ? std::min(lineCount(), int(std::ceil((height - shown) / lineHeight))) : 0;
+        height > shown ? std::min(lines, int(std::ceil((height - shown) / lineHeight))) : 0;
     QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(std::max(1, lineCount() - hidden));
+    bar->setPageStep(std::max(1, lines - hidden));
     bar->setRange(0, hidden);
+}
+
+void TextBox::completeLayout()
+{
+    if (m_lines.isComplete())
+        return;
+    m_lines.lineCount();
+    m_layoutTimer.stop();
+    updateScrollRange();
 }
 
 void TextBox::ensureCaretVisible()
 {
     const int line = lineOfPosition(m_caret);
+    // Finding the caret's line may have laid out the rest: then the
+    // estimated range is made exact (Ctrl+End).
+    if (m_rangeEstimated && m_lines.isComplete())
+        updateScrollRange();
     QScrollBar *bar = verticalScrollBar();
     if (line < bar->value())
         bar->setValue(line);
@@ -477,7 +516,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     selection.format.setBackground(pal.color(QPalette::Highlight));
     selection.format.setForeground(pal.color(QPalette::HighlightedText));
     const qreal lineHeight = m_lines.lineHeight();
-    for (int line = first; line < lineCount(); ++line) {
+    for (int line = first; m_lines.hasLine(line); ++line) {
         const qreal top = lineTop(line);
         if (top > area.bottom())
             break;
@@ -529,6 +568,15 @@ void TextBox::restartBlink()
 
 void TextBox::timerEvent(QTimerEvent *e)
 {
+    if (e->timerId() == m_layoutTimer.timerId()) {
+        if (m_lines.layoutSome(LinesLaidOutPerSlice)) {
+            m_layoutTimer.stop();
+            updateScrollRange();
+        } else {
+            m_layoutTimer.start(0, this); // the next slice after the events waiting
+        }
+        return;
+    }
     if (e->timerId() != m_blink.timerId()) {
         QAbstractScrollArea::timerEvent(e);
         return;

@@ -21,7 +21,11 @@
 // than a line, anywhere. Its lines (TextLines) are laid out again only
 // around an edit and shaped one line at a time, so that typing into a long
 // text costs the same as into a short one; a key repaints only the lines it
-// changed, and painting touches only the visible lines.
+// changed, and painting touches only the visible lines. Where an edit moves
+// every line behind it (one long word), those are laid out as they are
+// needed (shown, reached by the caret) and the rest in slices once the keys
+// pause; the scroll range is an estimate until then, made exact before the
+// scroll bar is used.
 namespace platform
 {
 
@@ -112,6 +116,8 @@ private:
     qreal scrollOffset() const;
     int visibleLines() const;
     void updateScrollRange();
+    // Lays out every line now and makes the scroll range exact.
+    void completeLayout();
     void ensureCaretVisible();
     void restartBlink();
     // Asks for a repaint of these lines, or of all from the first on.
@@ -128,6 +134,9 @@ private:
     // The caret and selection as last asked to be painted.
     int m_shownFrom = 0, m_shownTo = 0;
     QBasicTimer m_blink;
+    // Lays out the lines an edit left for later, in slices between events.
+    QBasicTimer m_layoutTimer;
+    bool m_rangeEstimated = false;
     bool m_caretShown = false;
     enum class Selecting { None, Characters, Words } m_selecting = Selecting::None;
     int m_wordAnchorFrom = 0, m_wordAnchorTo = 0;

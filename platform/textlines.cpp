@@ -17,6 +17,11 @@ namespace
 constexpr int BreakContext = 8;
 // Shaped lines kept for painting at most; a screenful is far fewer.
 constexpr size_t ShapedLinesKept = 256;
+// An edit lays out at once this many lines behind the line of the new
+// text's end, unless the lines behind stand as before sooner: enough for a
+// deleted word to move up or a typed one down, and for the line behind the
+// caret to be painted right.
+constexpr int LinesLaidOutBehindEdit = 2;
 
 } // namespace
 
@@ -65,15 +70,104 @@ QTextOption TextLines::option() const
     return option;
 }
 
+int TextLines::lineCount() const
+{
+    finishLayout();
+    return int(m_starts.size());
+}
+
+bool TextLines::hasLine(int line) const
+{
+    while (!m_complete && size_t(line) >= m_starts.size())
+        layoutNextLineKept();
+    return line >= 0 && size_t(line) < m_starts.size();
+}
+
+int TextLines::lineStart(int line) const
+{
+    if (!hasLine(line))
+        qFatal("TextLines::lineStart: line %d of %d", line, int(m_starts.size()));
+    return m_starts[size_t(line)];
+}
+
 int TextLines::lineLimit(int line) const
 {
-    return line + 1 < lineCount() ? lineStart(line + 1) : int(m_text.size());
+    return hasLine(line + 1) ? m_starts[size_t(line) + 1] : int(m_text.size());
 }
 
 int TextLines::lineOfPosition(int position) const
 {
+    // The line is known once a line behind it starts, or all are.
+    while (!m_complete && m_starts.back() <= position)
+        layoutNextLineKept();
     const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     return std::max(0, int(it - m_starts.begin()) - 1);
+}
+
+bool TextLines::layoutSome(int lines)
+{
+    for (int i = 0; i < lines && layoutNextLine(); ++i) {
+    }
+    return m_complete;
+}
+
+int TextLines::estimatedLineCount() const
+{
+    const int known = int(m_starts.size());
+    if (m_complete)
+        return known;
+    const int last = m_starts.back();
+    const qreal perLine =
+        known > 1 ? qreal(last) / (known - 1) : std::max(qreal(1), m_width / m_averageAdvance);
+    const int rest = int(std::ceil(qreal(int(m_text.size()) - last) / perLine));
+    return known - 1 + std::max(1, rest);
+}
+
+bool TextLines::layoutNextLine(std::unique_ptr<QTextLayout> *shaped) const
+{
+    if (m_complete)
+        return false;
+    const int start = m_starts.back();
+    Shaped line = shape(start);
+    if (shaped)
+        *shaped = std::move(line.layout);
+    if (line.end >= int(m_text.size()) && !line.hardBreak) {
+        markComplete();
+        return false;
+    }
+    while (m_hintAt < m_hints.size() && m_hints[m_hintAt] < line.end)
+        ++m_hintAt;
+    if (m_hintAt < m_hints.size() && m_hints[m_hintAt] == line.end && line.end > start) {
+        // From here on the lines stand as before the edit.
+        m_starts.insert(m_starts.end(), m_hints.begin() + std::ptrdiff_t(m_hintAt), m_hints.end());
+        markComplete();
+        return false;
+    }
+    m_starts.push_back(line.end);
+    return true;
+}
+
+bool TextLines::layoutNextLineKept() const
+{
+    const int line = int(m_starts.size()) - 1;
+    std::unique_ptr<QTextLayout> layout;
+    const bool more = layoutNextLine(&layout);
+    if (layout && m_shaped.size() < ShapedLinesKept)
+        m_shaped.emplace(line, std::move(layout));
+    return more;
+}
+
+void TextLines::finishLayout() const
+{
+    while (layoutNextLine()) {
+    }
+}
+
+void TextLines::markComplete() const
+{
+    m_complete = true;
+    m_hints.clear();
+    m_hintAt = 0;
 }
 
 TextLines::Shaped TextLines::shape(int start) const
@@ -85,6 +179,7 @@ TextLines::Shaped TextLines::shape(int start) const
     int newline = -1;
     int searched = start;
     Shaped shaped;
+    ++m_shapedLines;
     // Shape only as much of the paragraph as a line can take, with room to
     // spare; more when the line takes nearly all of it.
     int piece = std::max(64, int(1.5 * m_width / m_averageAdvance) + BreakContext);
@@ -128,96 +223,88 @@ TextLines::Shaped TextLines::shape(int start) const
     }
 }
 
-int TextLines::lineEnd(int start, bool *hardBreak) const
-{
-    const Shaped shaped = shape(start);
-    *hardBreak = shaped.hardBreak;
-    return shaped.end;
-}
-
 void TextLines::layoutAll()
 {
     forgetShapes();
     m_starts.assign(1, 0);
-    const int n = int(m_text.size());
-    int start = 0;
-    for (;;) {
-        bool hard = false;
-        const int end = lineEnd(start, &hard);
-        if (end >= n && !hard)
-            break;
-        m_starts.push_back(end);
-        start = end;
-    }
+    m_hints.clear();
+    m_hintAt = 0;
+    m_complete = false;
+    finishLayout();
 }
 
 TextLines::Change TextLines::replace(int from, int to, const QString &text)
 {
     from = std::clamp(from, 0, int(m_text.size()));
     to = std::clamp(to, from, int(m_text.size()));
+    // The edited line and the one behind it, as they stood.
+    const int editLine = lineOfPosition(from);
+    lineOfPosition(to);
+    const bool wasComplete = m_complete;
+    const int oldCount = int(m_starts.size());
     const int removed = to - from;
     const int delta = int(text.size()) - removed;
     m_text.replace(from, removed, text);
-    const int n = int(m_text.size());
 
-    auto &starts = m_starts;
-    const int oldCount = lineCount();
-    const int editLine =
-        int(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
     // The line before the edit may take the first word of the edited one.
     const int first = std::max(0, editLine - 1);
-    const int oldNextStart = first + 1 < oldCount ? starts[size_t(first) + 1] : -1;
-    // Old line starts behind the edit, in the text's new positions.
-    size_t behind =
-        size_t(std::lower_bound(starts.begin(), starts.end(), from + removed) - starts.begin());
-    std::vector<int> fresh;
-    std::vector<std::unique_ptr<QTextLayout>> shapes; // of lines first, first + 1, ...
-    int start = starts[size_t(first)];
-    size_t resume = starts.size(); // where the old starts take over again
-    for (;;) {
-        Shaped line = shape(start);
-        const int end = line.end;
-        const bool hard = line.hardBreak;
-        shapes.push_back(std::move(line.layout));
-        if (end >= n && !hard)
-            break;
-        while (behind < starts.size() && starts[behind] + delta < end)
-            ++behind;
-        if (behind < starts.size() && starts[behind] + delta == end && end > start) {
-            resume = behind;
-            break;
+    const int oldNextStart = first + 1 < oldCount ? m_starts[size_t(first) + 1] : -1;
+    // Old line starts behind the edit, in the text's new positions: where a
+    // new line ends at one of them, the lines behind stand as before.
+    std::vector<int> hints;
+    const auto behind = std::lower_bound(m_starts.begin() + first + 1, m_starts.end(), to);
+    hints.reserve(size_t(m_starts.end() - behind) + (m_hints.size() - m_hintAt));
+    for (auto it = behind; it != m_starts.end(); ++it)
+        hints.push_back(*it + delta);
+    for (size_t k = m_hintAt; k < m_hints.size(); ++k)
+        hints.push_back(m_hints[k] + delta);
+    m_hints = std::move(hints);
+    m_hintAt = 0;
+    m_starts.resize(size_t(first) + 1);
+    m_complete = false;
+
+    // Shapes of the old lines from the first on, kept aside: those behind
+    // are theirs again if the lines did not move.
+    std::unordered_map<int, std::unique_ptr<QTextLayout>> old;
+    for (auto it = m_shaped.begin(); it != m_shaped.end();) {
+        if (it->first >= first) {
+            old.emplace(it->first, std::move(it->second));
+            it = m_shaped.erase(it);
+        } else {
+            ++it;
         }
-        fresh.push_back(end);
-        start = end;
     }
-    std::vector<int> tail;
-    if (resume < starts.size()) {
-        tail.assign(starts.begin() + std::ptrdiff_t(resume), starts.end());
-        for (int &s : tail)
-            s += delta;
+    // Lay out the lines the edit touched, up to a few behind the caret's,
+    // shaping each once and keeping its shape for painting.
+    const int caret = from + int(text.size());
+    int laidOut = 0, caretLine = -1;
+    while (!m_complete) {
+        if (caretLine < 0 && m_starts.back() > caret)
+            caretLine =
+                int(std::upper_bound(m_starts.begin(), m_starts.end(), caret) - m_starts.begin()) -
+                1;
+        if (caretLine >= 0 && int(m_starts.size()) - 1 > caretLine + LinesLaidOutBehindEdit)
+            break;
+        const int line = int(m_starts.size()) - 1;
+        std::unique_ptr<QTextLayout> layout;
+        layoutNextLine(&layout);
+        ++laidOut;
+        if (m_shaped.size() < ShapedLinesKept)
+            m_shaped.insert_or_assign(line, std::move(layout));
     }
-    const int replacedLines = int(resume) - first; // old lines first .. resume - 1
-    starts.resize(size_t(first) + 1);
-    starts.insert(starts.end(), fresh.begin(), fresh.end());
-    starts.insert(starts.end(), tail.begin(), tail.end());
 
     Change change;
     change.firstLine = first;
-    if (first < editLine && first + 1 < lineCount() && starts[size_t(first) + 1] == oldNextStart)
+    if (first < editLine && first + 1 < int(m_starts.size()) &&
+        m_starts[size_t(first) + 1] == oldNextStart)
         change.firstLine = editLine; // the line before kept its end
-    change.lastLine = first + int(fresh.size());
-    change.linesMoved = int(fresh.size()) + 1 != replacedLines || lineCount() != oldCount;
-    // Shapes of the lines behind stay theirs unless the lines moved.
-    for (auto it = m_shaped.begin(); it != m_shaped.end();) {
-        if (it->first >= first && (change.linesMoved || it->first <= change.lastLine))
-            it = m_shaped.erase(it);
-        else
-            ++it;
+    change.lastLine = first + laidOut - 1;
+    change.linesMoved = !m_complete || !wasComplete || int(m_starts.size()) != oldCount;
+    if (!change.linesMoved) {
+        for (auto &[line, layout] : old)
+            if (line > change.lastLine && m_shaped.size() < ShapedLinesKept)
+                m_shaped.emplace(line, std::move(layout));
     }
-    if (m_shaped.size() + shapes.size() > ShapedLinesKept)
-        m_shaped.clear();
-    for (size_t k = 0; k < shapes.size(); ++k)
-        m_shaped.emplace(first + int(k), std::move(shapes[k]));
     return change;
 }
 
@@ -267,7 +354,7 @@ int TextLines::positionAtX(int line, qreal x) const
     const QTextLayout &layout = lineLayout(line);
     const int position = start + layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
     // Past the end of a wrapped line: before the character it wraps at.
-    if (position >= limit && line + 1 < lineCount() && limit > start)
+    if (position >= limit && hasLine(line + 1) && limit > start)
         return start + layout.previousCursorPosition(limit - start);
     return std::min(position, limit);
 }

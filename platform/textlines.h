@@ -18,9 +18,13 @@
 //
 // Each line is shaped by a QTextLayout of its own text, never the whole
 // paragraph, so that an edit in a long text costs the same as in a short
-// one: an edit lays out again the lines from the one before it until a line
-// break falls where one fell before; the lines behind only move by the
-// length of the edit.
+// one. The lines are laid out from the start as far as they are asked for
+// (a line's start, the line of a position) and no further: an edit lays out
+// again the lines from the one before it until a line break falls where one
+// fell before, behind which the lines only move by the length of the edit;
+// when none does within a few lines of the edit (one long word, a text that
+// repeats with the line's period), the lines behind are laid out when asked
+// for, or in slices (layoutSome) by whoever has time between events.
 namespace platform
 {
 
@@ -51,13 +55,32 @@ public:
         bool linesMoved = false;
     };
     // Replaces the characters from..to (clamped to the text) by text.
+    // Lays out the lines the edit touched as far as the line behind the new
+    // text's end; when the lines behind that are not yet known to stand as
+    // before, the change counts them as moved.
     Change replace(int from, int to, const QString &text);
 
-    int lineCount() const { return int(m_starts.size()); }
-    int lineStart(int line) const { return m_starts[size_t(line)]; }
+    // How many lines the text takes: lays out all of them.
+    int lineCount() const;
+    // Whether the text has this line: lays out as far as it.
+    bool hasLine(int line) const;
+    // The start of a line the text has.
+    int lineStart(int line) const;
     // The end of a line's characters, its line break included.
     int lineLimit(int line) const;
     int lineOfPosition(int position) const;
+
+    // Whether every line is laid out, and lays out up to `lines` more of
+    // them (true when that completes the layout).
+    bool isComplete() const { return m_complete; }
+    bool layoutSome(int lines);
+    // The line count when complete; otherwise the lines laid out plus an
+    // estimate of the rest at their average length, never less than the
+    // lines laid out.
+    int estimatedLineCount() const;
+    // How many lines were shaped (laid out, or shaped to be painted or
+    // measured) since this object was made: the work the edits caused.
+    quint64 shapedLines() const { return m_shapedLines; }
 
     // Lines follow one another at the font's line spacing rounded up.
     qreal lineHeight() const { return m_lineHeight; }
@@ -87,13 +110,30 @@ private:
     };
     // Lays out the line that starts at start.
     Shaped shape(int start) const;
-    int lineEnd(int start, bool *hardBreak) const;
+    // Lays out the line behind the last one known, and gives its shape
+    // when asked; false when there is none (the layout is complete).
+    bool layoutNextLine(std::unique_ptr<QTextLayout> *shaped = nullptr) const;
+    // The same for a reader that is about to paint or measure the line:
+    // its shape is kept.
+    bool layoutNextLineKept() const;
+    void finishLayout() const;
+    void markComplete() const;
     void layoutAll();
     void forgetShapes() const;
     QTextOption option() const;
 
     QString m_text;
-    std::vector<int> m_starts{0};
+    // The line starts known, from the first line on: exact. Laid out
+    // further as asked, so changed by readers too.
+    mutable std::vector<int> m_starts{0};
+    // While the layout is not complete: the line starts from before the
+    // last edit behind the known lines, in the text's new positions,
+    // ascending, from m_hintAt on. Where a line laid out anew ends at one,
+    // the lines behind stand as before and the layout is complete again.
+    mutable std::vector<int> m_hints;
+    mutable size_t m_hintAt = 0;
+    mutable bool m_complete = true;
+    mutable quint64 m_shapedLines = 0;
     QFont m_font;
     qreal m_width = 1;
     qreal m_tabStop = 80;

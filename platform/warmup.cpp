@@ -8,10 +8,12 @@
 namespace platform
 {
 
-StartupWork::StartupWork() : m_fontConfiguration([] { FcInit(); }) {}
-
 void StartupWork::toolkitStarted()
 {
+    if (!m_fontConfigurationBegun) {
+        m_fontConfigurationBegun = true;
+        m_fontConfiguration = std::thread([] { FcInit(); });
+    }
     beginProgramIcon();
 }
 

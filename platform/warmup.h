@@ -3,32 +3,38 @@
 
 #include <thread>
 
-// Work that the first window needs and that does not need the toolkit runs
-// on threads of its own while the toolkit starts: reading the system's font
-// configuration (fontconfig's files and caches, the largest part of what the
-// first measured text costs) and decoding the program icon's renderings.
+// Work that the first window needs runs on threads of its own while the
+// first window is built and mapped: reading the system's font configuration
+// (fontconfig's files and caches, the largest part of what the first
+// measured text costs) and decoding the program icon's renderings. Both
+// begin once the toolkit has started: run while the toolkit starts, the font
+// configuration's reading slowed the toolkit's own start (both load and map
+// many files) by more than it saved.
 namespace platform
 {
 
 class StartupWork
 {
 public:
-    // Begins reading the font configuration; called on the main thread,
-    // before the toolkit starts.
-    StartupWork();
+    // Nothing begins yet; made before the toolkit starts, so that it waits
+    // for its work on every way out of main().
+    StartupWork() = default;
     // Waits for what is still running, so that no work outlives main().
     ~StartupWork();
     StartupWork(const StartupWork &) = delete;
     StartupWork &operator=(const StartupWork &) = delete;
 
-    // Begins decoding the icon; called once the toolkit has started.
+    // Begins reading the font configuration and decoding the icon; called
+    // once the toolkit has started.
     void toolkitStarted();
     // Waits until the font configuration has been read. Called before the
-    // first text is measured: the toolkit's font database is built on it.
+    // first text is measured (the toolkit's font database is built on it):
+    // after the first window is shown, before its first paint.
     void finishFontConfiguration();
 
 private:
     std::thread m_fontConfiguration;
+    bool m_fontConfigurationBegun = false;
 };
 
 } // namespace platform

@@ -7,11 +7,12 @@
 # Prints a table of figures; a slow figure never makes it fail, nor does a
 # compiler warning.
 #
-#   scripts/bench.sh              everything: keystrokes in three runs (in
-#                                 process and through the X server), painting,
-#                                 printing, memory, Copy as Picture,
+#   scripts/bench.sh              every section: keystrokes (in process and
+#                                 through the X server), painting, printing,
+#                                 the print stall, memory, Copy as Picture,
 #                                 start-up
-#   scripts/bench.sh --startup    start-up only
+#   scripts/bench.sh --only keystrokes,startup
+#                                 only the sections named (--list names them)
 #
 # BUILD_DIR picks the build folder (default build-bench).
 set -euo pipefail
@@ -30,6 +31,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "load before: $(cat /proc/loadavg)"
-dbus-run-session -- "$build/bench/scribalon_bench" "$@" 2> >(grep -v 'Failed to set fd limit' >&2) ||
+# The accessibility bridge on, as under a screen reader.
+dbus-run-session -- env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/bench/scribalon_bench" "$@" 2> >(grep -v 'Failed to set fd limit' >&2) ||
     echo "benchmark ended with status $?"
 echo "load after:  $(cat /proc/loadavg)"

@@ -18,6 +18,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestModules : public QObject
 {
@@ -34,6 +37,7 @@ private slots:
     void aDamagedPrintModuleGreysPrint();
     void theProgramStartsWithoutThem();
     void startsAgainAndAgain();
+    void theStartScreenDoesNotWaitForTheFonts();
     void aMissingModuleStopsTheStart_data();
     void aMissingModuleStopsTheStart();
 };
@@ -366,6 +370,119 @@ void TestModules::startsAgainAndAgain()
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(program.exitCode(), SIGTERM);
     }
+}
+
+namespace
+{
+
+// A named pipe that the test writes only when it chooses: a program that
+// reads it waits until then.
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        m_made = mkfifo(m_path.constData(), 0600) == 0;
+    }
+    ~HeldFile() { release({}); }
+    bool made() const { return m_made; }
+    QString path() const { return QFile::decodeName(m_path); }
+    // Whether a reader has opened it (the reader goes on to wait for the
+    // contents).
+    bool opened()
+    {
+        if (m_writer < 0)
+            m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        return m_writer >= 0;
+    }
+    // Gives the reader its contents and the end of the file.
+    bool release(const QByteArray &contents)
+    {
+        if (m_writer < 0)
+            return false;
+        const bool written = ::write(m_writer, contents.constData(), size_t(contents.size())) ==
+                             ssize_t(contents.size());
+        ::close(m_writer);
+        m_writer = -1;
+        return written;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    int m_writer = -1;
+};
+
+bool waitUntilOpened(HeldFile &file, const QProcess &program)
+{
+    QDeadlineTimer deadline(20000);
+    while (!file.opened()) {
+        if (deadline.hasExpired() || program.state() != QProcess::Running)
+            return false;
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+int threadCount(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/task").arg(pid))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+} // namespace
+
+// The font configuration is read on a thread that begins once the toolkit
+// has started (begun before, it slowed the toolkit's start), and the start
+// screen is built and mapped while it is read; only its first paint waits
+// for it. The toolkit's logging rules and the font configuration are read
+// by the real program through pipes that the test holds back.
+void TestModules::theStartScreenDoesNotWaitForTheFonts()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    HeldFile logging(dir.filePath("qtlogging.ini")), fonts(dir.filePath("fonts.conf"));
+    QVERIFY(logging.made() && fonts.made());
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LOGGING_CONF", logging.path());
+    env.insert("FONTCONFIG_FILE", fonts.path());
+    program.setProcessEnvironment(env);
+    program.start(programFolder() + "/scribalon");
+    QVERIFY(program.waitForStarted());
+    auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const qint64 pid = program.processId();
+
+    // The toolkit is starting (it reads its logging rules): nothing else
+    // runs beside it yet.
+    QVERIFY2(waitUntilOpened(logging, program), "the toolkit never read its logging rules");
+    QCOMPARE(threadCount(pid), 1);
+    QVERIFY(!fonts.opened());
+    QVERIFY(logging.release({}));
+
+    // Once it has started, the font configuration is read.
+    QVERIFY2(waitUntilOpened(fonts, program), "the program never read its font configuration");
+    const QStringList libraries = mappedLibraries(pid);
+    QVERIFY2(!matching(libraries, {"libQt6XcbQpa.so"}).isEmpty(),
+             qPrintable("read before the toolkit started: " + libraries.join(' ')));
+
+    // Held back: the start screen is mapped all the same.
+    const QString start = windowTitled("Scribalon Version 2.0", pid);
+    QVERIFY2(!start.isEmpty(), "the start screen waited for the font configuration");
+
+    // Given: it paints and answers.
+    QVERIFY(fonts.release("<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"yes\">"
+                          "/etc/fonts/fonts.conf</include></fontconfig>\n"));
+    QVERIFY(eventsHandled(start));
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 void TestModules::aMissingModuleStopsTheStart_data()

@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 
 #include <QFile>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,21 @@ private slots:
         for (const QString &path : files)
             QVERIFY2(PictureFileIsWhole(path), qPrintable(path));
         RequireResources(files);
+    }
+
+    // The check reads a header, which in a compressed resource would mean
+    // inflating the whole picture first: the program's pictures are kept
+    // as they are.
+    void everyPictureIsKeptUncompressed()
+    {
+        const QStringList files = frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                  frmAbout::resourceFiles() + frmMarquee::resourceFiles();
+        for (const QString &path : files) {
+            const QResource picture(path);
+            QVERIFY2(picture.isValid(), qPrintable(path));
+            QVERIFY2(picture.compressionAlgorithm() == QResource::NoCompression,
+                     qPrintable(path + " is compressed"));
+        }
     }
 
     void aBadFileStopsTheCheck_data()

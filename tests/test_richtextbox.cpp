@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The glyph document box: pasted pictures, forwarded keys, its events.
+// The glyph document box: pasted pictures, forwarded keys, its events; and
+// the cells it keeps, which edits at one place move only there.
+#include "platform/cellbuffer.h"
 #include "platform/clipboard.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -57,6 +59,90 @@ private slots:
     {
         delete host;
         Clipboard::Clear();
+    }
+
+    // Edits as keys make them (a cell typed, Backspace, Delete) at one
+    // place of a document, and jumps to other places: the cells read as a
+    // plain sequence edited alike would after every edit.
+    void cellsReadAsTheSequenceEdited_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QList<int>>("places"); // where each burst of keys is made
+        QTest::newRow("at the start") << 500 << QList<int>{0};
+        QTest::newRow("in the middle") << 500 << QList<int>{250};
+        QTest::newRow("at the end") << 500 << QList<int>{500};
+        QTest::newRow("an empty document") << 0 << QList<int>{0};
+        QTest::newRow("jumping back and forth") << 500 << QList<int>{400, 3, 499, 0, 250, 251};
+    }
+    void cellsReadAsTheSequenceEdited()
+    {
+        QFETCH(int, size);
+        QFETCH(QList<int>, places);
+        CellBuffer cells;
+        std::vector<CellBuffer::Cell> model;
+        for (int i = 0; i < size; ++i) {
+            cells.insert(cells.size(), CellBuffer::Cell(i));
+            model.push_back(CellBuffer::Cell(i));
+        }
+        CellBuffer::Cell next = 100000;
+        for (int place : places) {
+            int caret = std::min(place, int(model.size()));
+            // Type three, Backspace one, Delete two, type one.
+            for (const char key : {'t', 't', 't', 'b', 'd', 'd', 't'}) {
+                if (key == 't') {
+                    cells.insert(size_t(caret), next);
+                    model.insert(model.begin() + caret, next++);
+                    ++caret;
+                } else if (key == 'b' && caret > 0) {
+                    cells.erase(size_t(caret) - 1, size_t(caret));
+                    model.erase(model.begin() + caret - 1);
+                    --caret;
+                } else if (key == 'd' && caret < int(model.size())) {
+                    cells.erase(size_t(caret), size_t(caret) + 1);
+                    model.erase(model.begin() + caret);
+                }
+                QCOMPARE(cells.size(), model.size());
+                QCOMPARE(cells.copy(0, cells.size()), model);
+            }
+        }
+        // A range put back whole, as undo does.
+        const std::vector<CellBuffer::Cell> taken =
+            cells.copy(0, std::min<size_t>(5, cells.size()));
+        cells.erase(0, taken.size());
+        cells.insert(0, taken.data(), taken.data() + taken.size());
+        QCOMPARE(cells.copy(0, cells.size()), model);
+    }
+
+    // Keys at one place of a long document move the cells behind it at
+    // most once (to bring the gap there, or to grow), not once a key.
+    void keysAtOnePlaceMoveTheCellsOnce_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::newRow("at the start") << 0;
+        QTest::newRow("in the middle") << 50000;
+        QTest::newRow("at the end") << 100000;
+    }
+    void keysAtOnePlaceMoveTheCellsOnce()
+    {
+        QFETCH(int, place);
+        constexpr size_t Size = 100000;
+        CellBuffer cells;
+        for (size_t i = 0; i < Size; ++i)
+            cells.insert(i, CellBuffer::Cell(i % 26));
+        size_t caret = size_t(place);
+        cells.insert(caret++, 99); // brings the gap here
+        const size_t before = cells.cellsMoved();
+        for (int key = 0; key < 300; ++key) {
+            if (key % 3 == 2) {
+                cells.erase(caret - 1, caret); // Backspace
+                --caret;
+            } else {
+                cells.insert(caret++, CellBuffer::Cell(key));
+            }
+        }
+        QVERIFY2(cells.cellsMoved() - before <= Size + 1000,
+                 qPrintable(QStringLiteral("%1 cells moved").arg(cells.cellsMoved() - before)));
+        QCOMPARE(cells.size(), Size + 1 + 100);
     }
 
     void pastedPictureTakesOnePositionAndChangeRunsInsideTheSend()

@@ -7,7 +7,9 @@
 #include "platform/textbox.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace platform;
@@ -37,6 +39,28 @@ class TextBoxLayoutTest : public QObject
             }
         }
         return starts;
+    }
+
+    // n characters of a text of one shape, as the note's entry takes them:
+    // one word (a key held down), a sentence over and over, random words.
+    static QString shapedText(const QString &shape, int n)
+    {
+        QString text;
+        if (shape == QLatin1String("long word"))
+            return QString(n, QLatin1Char('a'));
+        QRandomGenerator rng(11);
+        while (text.size() < n) {
+            if (shape == QLatin1String("periodic")) {
+                text += QStringLiteral("the quick brown fox jumps over the lazy dog ");
+                continue;
+            }
+            const int length = 1 + rng.bounded(12);
+            for (int i = 0; i < length; ++i)
+                text += QChar(u'a' + rng.bounded(26));
+            text += u' ';
+        }
+        text.truncate(n);
+        return text;
     }
 
 private slots:
@@ -96,6 +120,78 @@ private slots:
             fresh->setText(box->Text());
             QCOMPARE(lineStarts(box), lineStarts(fresh));
         }
+    }
+
+    // Keys typed, deleted and corrected at the start, middle and end of
+    // texts of every shape: after every key the lines around the caret are
+    // those of the whole text laid out at once; once the keys pause, all
+    // lines and the scroll range are.
+    void keysAnywhereLayOutAsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        constexpr int n = 20000;
+        for (const char *shape : {"long word", "periodic", "random words"}) {
+            const QString text = shapedText(QLatin1String(shape), n);
+            QTest::addRow("%s, at the start", shape) << text << 0;
+            QTest::addRow("%s, in the middle", shape) << text << n / 2;
+            QTest::addRow("%s, at the end", shape) << text << n;
+        }
+    }
+    void keysAnywhereLayOutAsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        TextBox *fresh = makeBox(host);
+        fresh->move(0, 100);
+        fresh->show();
+        box->setText(text);
+        box->setSelStart(caret);
+        const Qt::Key keys[] = {Qt::Key_X,      Qt::Key_X,         Qt::Key_Space,
+                                Qt::Key_X,      Qt::Key_Backspace, Qt::Key_Backspace,
+                                Qt::Key_Delete, Qt::Key_Delete,    Qt::Key_Z};
+        for (Qt::Key key : keys) {
+            QTest::keyClick(box, key);
+            QApplication::processEvents(); // the repaint, which lays out the lines shown
+            fresh->setText(box->Text());
+            const int at = box->SelStart();
+            const int size = int(box->Text().size());
+            for (int p = std::max(0, at - 200); p <= std::min(size, at + 300); ++p)
+                QCOMPARE(box->lineOfPosition(p), fresh->lineOfPosition(p));
+        }
+        QTRY_COMPARE(box->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+        QCOMPARE(lineStarts(box), lineStarts(fresh));
+    }
+
+    // Right after a key that moved every line behind it, what the scroll
+    // bar, Ctrl+End and Down do is what they do on the whole layout.
+    void scrollBarAndLineMovesAreExactWhenUsed()
+    {
+        const QString text = shapedText(QStringLiteral("long word"), 10000) +
+                             shapedText(QStringLiteral("random words"), 10000);
+        TextBox *fresh = makeBox(host);
+        fresh->move(0, 100);
+        fresh->show();
+        fresh->setText(QLatin1Char('x') + text);
+        const QList<int> starts = lineStarts(fresh);
+
+        box->setText(text);
+        box->setSelStart(0);
+        QTest::keyClick(box, Qt::Key_X);
+        QScrollBar *bar = box->verticalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(bar->maximum(), fresh->verticalScrollBar()->maximum());
+        QCOMPARE(bar->value(), fresh->verticalScrollBar()->maximum());
+
+        box->setText(text);
+        box->setSelStart(0);
+        QTest::keyClick(box, Qt::Key_X);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->SelStart(), starts[1] + 1);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box->lineOfPosition(box->SelStart()), int(starts.size()) - 1);
+        QCOMPARE(box->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+        QCOMPARE(box->lineCount(), int(starts.size()));
     }
 
     void homeEndUpAndDownMoveByLines()

@@ -47,6 +47,70 @@ QString a(int n)
     return QString(n, QLatin1Char('a'));
 }
 
+// n characters of a text of one shape: one word (a key held down), a
+// sentence over and over, random words, or random words on short lines.
+QString shapedText(const QString &shape, int n)
+{
+    QString text;
+    if (shape == QLatin1String("long word"))
+        return a(n);
+    if (shape == QLatin1String("periodic")) {
+        while (text.size() < n)
+            text += QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    } else {
+        const bool shortLines = shape == QLatin1String("short lines");
+        quint32 seed = 12345;
+        const auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(below));
+        };
+        int words = 0;
+        while (text.size() < n) {
+            const int length = 1 + next(14); // some words longer than a line
+            for (int i = 0; i < length; ++i)
+                text += QChar(u'a' + next(26));
+            text += shortLines && ++words % 3 == 0 ? u'\n' : u' ';
+        }
+    }
+    text.truncate(n);
+    return text;
+}
+
+// One key of a series typed into the lines at a caret: a character, '\b'
+// for Backspace or '\x7f' for Delete. False when the key changes nothing.
+bool typeKey(TextLines &lines, int &caret, QChar key)
+{
+    if (key == u'\b') {
+        if (caret == 0)
+            return false;
+        lines.replace(caret - 1, caret, QString());
+        --caret;
+    } else if (key == u'\x7f') {
+        if (caret == lines.text().size())
+            return false;
+        lines.replace(caret, caret + 1, QString());
+    } else {
+        lines.replace(caret, caret, QString(key));
+        ++caret;
+    }
+    return true;
+}
+
+// Typing, a space, Backspace and Delete, as someone types and corrects.
+const QString KeySeries = QStringLiteral("xxx xy\b\b\b\x7f\x7f\x7fz");
+
+void addShapeAndPlaceRows(int n)
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    for (const char *shape : {"long word", "periodic", "random words", "short lines"}) {
+        const QString text = shapedText(QLatin1String(shape), n);
+        QTest::addRow("%s, at the start", shape) << text << 0;
+        QTest::addRow("%s, in the middle", shape) << text << n / 2;
+        QTest::addRow("%s, at the end", shape) << text << n;
+    }
+}
+
 } // namespace
 
 class TextLinesTest : public QObject
@@ -188,6 +252,96 @@ private slots:
         QCOMPARE(change.firstLine, firstLine);
         QCOMPARE(change.lastLine, lastLine);
         QCOMPARE(change.linesMoved, linesMoved);
+    }
+
+    // Every key of a series, at the start, middle or end of texts of every
+    // shape: the lines known without laying out the rest (the caret's and
+    // those behind it on a screenful) and, now and then, all of them are
+    // those of the whole text laid out afresh.
+    void keysLayOutAsTheWholeText_data() { addShapeAndPlaceRows(1200); }
+    void keysLayOutAsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        TextLines lines;
+        setUp(lines);
+        lines.setText(text);
+        for (qsizetype k = 0; k < KeySeries.size(); ++k) {
+            if (!typeKey(lines, caret, KeySeries[k]))
+                continue;
+            TextLines fresh;
+            setUp(fresh);
+            fresh.setText(lines.text());
+            QCOMPARE(lines.lineOfPosition(caret), fresh.lineOfPosition(caret));
+            const int caretLine = fresh.lineOfPosition(caret);
+            for (int line = std::max(0, caretLine - 2); line < caretLine + 8; ++line) {
+                QCOMPARE(lines.hasLine(line), fresh.hasLine(line));
+                if (fresh.hasLine(line))
+                    QCOMPARE(lines.lineStart(line), fresh.lineStart(line));
+            }
+            if (k % 4 == 3)
+                QCOMPARE(starts(lines), starts(fresh));
+        }
+        TextLines fresh;
+        setUp(fresh);
+        fresh.setText(lines.text());
+        QCOMPARE(starts(lines), starts(fresh));
+    }
+
+    // What a key costs, counted in lines shaped: the edit, the caret's line
+    // and a screenful from it, whatever the text and wherever the caret.
+    void linesShapedPerKeyAreBounded_data() { addShapeAndPlaceRows(20000); }
+    void linesShapedPerKeyAreBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        constexpr int ScreenLines = 8;
+        constexpr quint64 Bound = 2 * ScreenLines;
+        TextLines lines;
+        setUp(lines);
+        lines.setText(text);
+        for (QChar key : KeySeries) {
+            const quint64 before = lines.shapedLines();
+            if (!typeKey(lines, caret, key))
+                continue;
+            const int caretLine = lines.lineOfPosition(caret);
+            for (int line = caretLine; line < caretLine + ScreenLines && lines.hasLine(line);
+                 ++line)
+                lines.lineLayout(line);
+            const quint64 shaped = lines.shapedLines() - before;
+            QVERIFY2(shaped <= Bound,
+                     qPrintable(
+                         QStringLiteral("key %1 shaped %2 lines").arg(key.unicode()).arg(shaped)));
+        }
+    }
+
+    // Lines an edit left for later are laid out in slices, and the count
+    // until then is an estimate no smaller than the lines known.
+    void slicesCompleteTheLinesLeftForLater()
+    {
+        TextLines lines;
+        setUp(lines);
+        lines.setText(a(5000));
+        lines.replace(0, 0, QStringLiteral("b"));
+        QVERIFY(!lines.isComplete());
+        QVERIFY(lines.estimatedLineCount() >= 1);
+        int slices = 0;
+        while (!lines.layoutSome(16)) {
+            QVERIFY(lines.estimatedLineCount() >= 2);
+            QVERIFY(++slices < 1000);
+        }
+        QVERIFY(lines.isComplete());
+        QCOMPARE(lines.estimatedLineCount(), 501);
+        TextLines fresh;
+        setUp(fresh);
+        fresh.setText(QStringLiteral("b") + a(5000));
+        QCOMPARE(starts(lines), starts(fresh));
+        // An edit behind the lines known yet still lands where it should.
+        lines.replace(0, 0, QStringLiteral("c"));
+        lines.replace(4000, 4001, QString());
+        fresh.setText(lines.text());
+        QCOMPARE(lines.lineOfPosition(4500), fresh.lineOfPosition(4500));
+        QCOMPARE(starts(lines), starts(fresh));
     }
 
     void positionsAndX_data()

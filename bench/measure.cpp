@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "measure.h"
+
+#include "editor/frmNote.h"
+#include "platform/forms.h"
+#include "platform/richtextbox.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace bench
+{
+
+Figures summarise(std::vector<double> samples)
+{
+    Figures f;
+    f.samples = int(samples.size());
+    if (samples.empty())
+        return f;
+    std::sort(samples.begin(), samples.end());
+    f.median = samples[samples.size() / 2];
+    const size_t rank = size_t(std::ceil(0.99 * double(samples.size())));
+    f.p99 = samples[std::clamp<size_t>(rank, 1, samples.size()) - 1];
+    f.max = samples.back();
+    return f;
+}
+
+const char *p99Label(const Figures &f)
+{
+    return f.samples >= 100 ? "p99" : "max";
+}
+
+void printFigures(const Figures &f)
+{
+    if (f.samples == 0) {
+        std::printf(" %7s %7s %6s |", "-", "-", "0");
+        return;
+    }
+    // Under 100 samples the 99th percentile is the maximum: marked so.
+    std::printf(" %7.2f %7.2f%s %5d |", f.median, f.p99, f.samples >= 100 ? " " : "*", f.samples);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
+frmNote &noteWindow()
+{
+    auto &w = platform::Forms::Get<frmNote>();
+    if (!w.isVisible()) {
+        w.Show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            std::fprintf(stderr, "warning: the editor window was not exposed\n");
+    }
+    return w;
+}
+
+BlackBoxKeys throughServer(QWidget *window, QWidget *area, int samples)
+{
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    const QPoint at = area == window ? QPoint(0, 0) : area->mapTo(window, QPoint(0, 0));
+    const Area inWindow{at.x(), at.y(), area->width(), area->height()};
+    const unsigned long id = window->winId();
+    BlackBoxKeys keys;
+    QEventLoop loop;
+    std::thread worker([&] {
+        keys = typeThroughServer(id, inWindow, XK_a, samples);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (keys.timeouts)
+        std::fprintf(stderr, "warning: %d keys repainted nothing within a second\n", keys.timeouts);
+    return keys;
+}
+
+OneCell::OneCell()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect OneCell::cell() const
+{
+    return QRect(2, 2, platform::RichTextBox::CellSize, platform::RichTextBox::CellSize);
+}
+
+void OneCell::keyPressEvent(QKeyEvent *event)
+{
+    m_dark = !m_dark;
+    update(cell());
+    event->accept();
+}
+
+void OneCell::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), Qt::white);
+    p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
+}
+
+Floor measureFloor(OneCell &widget, int samples)
+{
+    QWidget area(&widget);
+    area.setGeometry(widget.cell());
+    area.setAttribute(Qt::WA_TransparentForMouseEvents);
+    area.hide(); // only its place counts
+    widget.setFocus();
+    const QString load = loadAverage();
+    const BlackBoxKeys keys = throughServer(&widget, &area, samples);
+    return {summarise(keys.type), summarise(keys.backspace), load};
+}
+
+} // namespace bench

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include "blackbox.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class frmNote;
+
+// What the sections of the benchmark share: summing samples up, the
+// machine's load, the editor window filled with a text, keys typed through
+// the X server, and the least a key can cost there.
+namespace bench
+{
+
+struct Figures {
+    double median = 0;
+    // The 99th percentile: the sample at rank ceil(0.99 n). Under 100
+    // samples that is the maximum; print it as such (see p99Label).
+    double p99 = 0;
+    double max = 0;
+    int samples = 0;
+};
+
+Figures summarise(std::vector<double> samples);
+// "p99" where the samples give one, "max" where the 99th percentile of so
+// few samples is their maximum.
+const char *p99Label(const Figures &f);
+// " median p99 (n) |" in fixed columns, with "max" for p99 under 100 samples.
+void printFigures(const Figures &f);
+
+// The first three fields of /proc/loadavg.
+QString loadAverage();
+
+// The editor window, shown (Forms::Get<frmNote>()).
+frmNote &noteWindow();
+
+// Gives the window the X focus and types samples character keys, each
+// followed by Backspace, through the X server (see blackbox.h), while this
+// thread runs the event loop that answers them. area is where the key must
+// repaint, a child of window or window itself.
+BlackBoxKeys throughServer(QWidget *window, QWidget *area, int samples);
+
+// The least a key can cost through the server: a window that repaints one
+// glyph cell on every key and does nothing else.
+class OneCell : public QWidget
+{
+public:
+    OneCell();
+    QRect cell() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_dark = false;
+};
+
+// The floor: OneCell's figures through the server, keys and Backspace.
+struct Floor {
+    Figures type, backspace;
+    QString load;
+};
+Floor measureFloor(OneCell &widget, int samples);
+
+} // namespace bench
