@@ -153,6 +153,10 @@ class AccessibilityTest : public QObject
         const QString id = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
         QVERIFY2(!id.isEmpty(), qPrintable(title));
         QCOMPARE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}), 0);
+        // The X server has moved the keyboard; keys go to the entry once the
+        // program has heard of it too and made the window active.
+        if (title == QStringLiteral("^Scribalon$"))
+            QTRY_VERIFY_WITH_TIMEOUT(entry.hasState(atspi::StateFocused), 10000);
     }
     // Asks the accessibility registry for a kind of event, as a screen reader
     // does; the program sends those events once it has heard of it.
@@ -184,7 +188,7 @@ class AccessibilityTest : public QObject
     // Starts a new note with the New button and waits for the empty document.
     void newNote()
     {
-        editor.find(atspi::RolePushButton, QStringLiteral("New")).press();
+        QVERIFY(editor.find(atspi::RolePushButton, QStringLiteral("New")).press());
         QTRY_COMPARE_WITH_TIMEOUT(document.characterCount(), 0, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(entry.characterCount(), 0, 5000);
     }
@@ -222,7 +226,7 @@ private slots:
         QCOMPARE(unnamedShown(start), QStringList());
         QVERIFY(!start.find(atspi::RoleImage, QStringLiteral("Scribalon icon")).isNull());
 
-        start.find(atspi::RolePushButton, QStringLiteral("To Scribalon")).press();
+        QVERIFY(start.find(atspi::RolePushButton, QStringLiteral("To Scribalon")).press());
         QTRY_VERIFY_WITH_TIMEOUT(
             !(editor = window(atspi::RoleFrame, QStringLiteral("Scribalon"))).isNull(), 10000);
         document = editor.find(atspi::RoleDocumentFrame, QStringLiteral("Glyph document"));
@@ -528,7 +532,7 @@ private slots:
 
     void aboutAndMessageBoxesAreDialogs()
     {
-        editor.find(atspi::RolePushButton, QStringLiteral("About")).press();
+        QVERIFY(editor.find(atspi::RolePushButton, QStringLiteral("About")).press());
         AtspiObject about;
         QTRY_VERIFY_WITH_TIMEOUT(
             !(about = window(atspi::RoleDialog, QStringLiteral("About Scribalon"))).isNull(),
@@ -536,16 +540,16 @@ private slots:
         QCOMPARE(unnamedShown(about), QStringList());
 
         // No system-information tool on this program's PATH: a message box.
-        about.find(atspi::RolePushButton, QStringLiteral("System Info...")).press();
+        QVERIFY(about.find(atspi::RolePushButton, QStringLiteral("System Info...")).press());
         AtspiObject message;
         QTRY_VERIFY_WITH_TIMEOUT(
             !(message = window(atspi::RoleDialog, QStringLiteral("Scribalon"))).isNull(), 10000);
         QCOMPARE(unnamedShown(message), QStringList());
-        message.find(atspi::RolePushButton, QStringLiteral("OK")).press();
+        QVERIFY(message.find(atspi::RolePushButton, QStringLiteral("OK")).press());
         QTRY_VERIFY_WITH_TIMEOUT(window(atspi::RoleDialog, QStringLiteral("Scribalon")).isNull(),
                                  10000);
 
-        about.find(atspi::RolePushButton, QStringLiteral("OK")).press();
+        QVERIFY(about.find(atspi::RolePushButton, QStringLiteral("OK")).press());
         QTRY_VERIFY_WITH_TIMEOUT(
             window(atspi::RoleDialog, QStringLiteral("About Scribalon")).isNull(), 10000);
     }

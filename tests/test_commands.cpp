@@ -1013,7 +1013,7 @@ private slots:
         QPointer<frmNote> alive(&w);
         const QString window = QString::number(w.winId());
         const QString tools = QCoreApplication::applicationDirPath();
-        bool asked = false, stayed = false;
+        bool asked = false, stayed = false, startShown = false;
         QProcess close, ping;
         QObject::connect(&close, &QProcess::finished,
                          [&] { ping.start(tools + QStringLiteral("/wm_ping"), {window}); });
@@ -1030,14 +1030,19 @@ private slots:
                 close.start(tools + QStringLiteral("/wm_close"), {window});
             }
             // Exit shows the start screen, modal: it is put away at once.
-            if (Form *splash = Forms::Loaded("frmSplash"); splash && splash->isVisible())
+            if (Form *splash = Forms::Loaded("frmSplash"); splash && splash->isVisible()) {
                 splash->Hide();
+                startShown = true;
+            }
         });
         watch.start();
         const QList<SeenBox> boxes = clickPrint(w);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
         QVERIFY2(stayed, "the editor did not stay while it printed");
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 20000);
+        // The start screen comes once the editor has gone; left to come
+        // later, it would stand modal over the next test.
+        QTRY_VERIFY_WITH_TIMEOUT(startShown, 20000);
         QCOMPARE(server.jobs(), 1);
     }
 

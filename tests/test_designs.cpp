@@ -157,9 +157,11 @@ const char *const glyphHolders[] = {
 
 // Shows the window and checks the current row against it: each window's
 // test is the same but for which window and which rows.
-template <class Window> void checkShownRow()
+template <class Window> void checkShownRow(void (*beforeShow)(Window &) = nullptr)
 {
     Window &w = Forms::Get<Window>();
+    if (beforeShow)
+        beforeShow(w);
     w.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     checkRow(&w);
@@ -195,7 +197,12 @@ private slots:
         row("cmdToProgram", 3465, 4065, 1680, 375, sans(11.25), none, none);
         row("imgSplashLogo", 15, 0, 6705, 4950, anyFont, none, none);
     }
-    void startScreen() { checkShownRow<frmSplash>(); }
+    void startScreen()
+    {
+        // Showing waits in the event loop, as long as the machine takes: the
+        // timer, stopped before, cannot tick meanwhile and change the blurb.
+        checkShownRow<frmSplash>([](frmSplash &w) { w.Timer1->stop(); });
+    }
 
     // The dark red rule under the name: from (945, 705) to (5610, 705),
     // 4 pixels wide, as drawn on the shown window.

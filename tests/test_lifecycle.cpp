@@ -246,7 +246,9 @@ private slots:
         frmNote *note = Forms::Loaded<frmNote>();
         QVERIFY(note && note->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(note));
-        QVERIFY(centred(note));
+        // A window manager that frames the window once it is mapped tells
+        // the frame's size a moment later: centred, frame and all, then.
+        QTRY_VERIFY(centred(note));
         QCOMPARE(QApplication::focusWidget(), note->txtEntry);
         // The hidden start screen's timer goes on.
         int ticks = 0;

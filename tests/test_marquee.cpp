@@ -254,8 +254,12 @@ void TestMarquee::ticksMoveTheTextLeft_data()
 void TestMarquee::ticksMoveTheTextLeft()
 {
     QFETCH(int, ticks);
-    frmMarquee &m = showMarquee();
+    // Loaded, its timer runs; the recorder listens before the event loop
+    // turns (showing waits in it) so that no tick passes unnoted.
+    frmMarquee &m = Forms::Get<frmMarquee>();
     TickRecorder rec(m);
+    QCOMPARE(m.Label1Left(), 435.0f);
+    showMarquee();
     QTRY_VERIFY_WITH_TIMEOUT(rec.lefts.size() >= ticks, 20000);
     for (int n = 1; n <= ticks; ++n) {
         const float expected = 435.0f - 25.0f * float(n);

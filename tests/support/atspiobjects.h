@@ -124,11 +124,12 @@ public:
     // The text interface.
     QString text(int from = 0, int to = -1) const
     {
-        return call("Text", "GetText", {from, to}).toString();
+        const QVariant v = call("Text", "GetText", {from, to});
+        return v.isValid() ? v.toString() : QStringLiteral("(no answer)");
     }
-    int characterCount() const { return property("Text", "CharacterCount").toInt(); }
-    int caretOffset() const { return property("Text", "CaretOffset").toInt(); }
-    int selectionCount() const { return call("Text", "GetNSelections").toInt(); }
+    int characterCount() const { return number(property("Text", "CharacterCount")); }
+    int caretOffset() const { return number(property("Text", "CaretOffset")); }
+    int selectionCount() const { return number(call("Text", "GetNSelections")); }
     // The first selection as start and end offsets.
     QPair<int, int> selection() const
     {
@@ -157,7 +158,8 @@ public:
         return QRect(x, y, w, h);
     }
     // Runs its first action (a button's press).
-    void press() const { call("Action", "DoAction", {0}); }
+    // Whether the program took the press.
+    bool press() const { return call("Action", "DoAction", {0}).toBool(); }
 
     QString describe() const { return QStringLiteral("%1 \"%2\"").arg(roleName(), name()); }
 
@@ -170,12 +172,24 @@ private:
             m_service, m_path, QStringLiteral("org.a11y.atspi.") + QLatin1String(interface),
             QLatin1String(method));
         m.setArguments(args);
-        return bus().call(m, QDBus::Block, 5000);
+        return bus().call(m, QDBus::Block, answerMs);
+    }
+    // A program slowed down by a busy machine still answers within this.
+    static constexpr int answerMs = 25000;
+    // A number the program gave; a call that failed gives -1, which no
+    // count or offset equals, and so never passes for an answer of 0.
+    static int number(const QVariant &v)
+    {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? n : -1;
     }
     QVariant call(const char *interface, const char *method, const QVariantList &args = {}) const
     {
         const QDBusMessage reply = message(interface, method, args);
-        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().first();
     }
     QVariant property(const char *interface, const char *name) const
     {
@@ -184,8 +198,8 @@ private:
             QStringLiteral("Get"));
         m.setArguments(
             {QStringLiteral("org.a11y.atspi.") + QLatin1String(interface), QLatin1String(name)});
-        const QDBusMessage reply = bus().call(m, QDBus::Block, 5000);
-        if (reply.arguments().isEmpty())
+        const QDBusMessage reply = bus().call(m, QDBus::Block, answerMs);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return {};
         return reply.arguments().first().value<QDBusVariant>().variant();
     }

@@ -75,10 +75,18 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=scribalon-test \
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$work/client.out" 2>"$work/client.log" &
 client=$!
 
-# Titled TITLE, then given the keyboard after that.
+# Titled TITLE, then given the keyboard and made active after that. Weston
+# sends the keyboard's enter before the configure that makes the window
+# active (its only state here, so a non-empty state array); the toolkit
+# takes the window as active when it acknowledges that configure, and
+# keys that come before go to a window that is not active yet.
 focused() {
-    awk -v t="set_title(\"$1\")" 'index($0, t) {titled = 1} titled && /wl_keyboard@[0-9]+\.enter\(/ {found = 1} END {exit !found}' \
-        "$work/client.log"
+    awk -v t="set_title(\"$1\")" '
+        index($0, t) {titled = 1}
+        titled && /wl_keyboard@[0-9]+\.enter\(/ {entered = 1}
+        titled && /xdg_toplevel@[0-9]+\.configure\(.*array\[[1-9]/ {activating = 1}
+        activating && /-> xdg_surface@[0-9]+\.ack_configure\(/ {active = 1}
+        END {exit !(entered && active)}' "$work/client.log"
 }
 keys() {
     timeout 10 xdotool windowfocus --sync "$output" || fail "weston's window does not get the focus"
