@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "copypicture.h"
+#include "measure.h"
 
 #include "editor/frmNote.h"
 #include "platform/clipboard.h"
@@ -27,21 +28,6 @@ namespace bench
 
 namespace
 {
-
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)) + 1)
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLong();
-    return -1;
-}
 
 // Brings the toolkit's idea of the X server's time up to now. The clipboard
 // is taken with that time, and the server refuses a time older than the
@@ -161,13 +147,6 @@ Reading read(const QString &type, const QString &file)
     if (reader.exitCode() != 0)
         r.check = QStringLiteral("failed: ") + r.check;
     return r;
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2)
-                                       : QString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/richtextbox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
@@ -57,6 +58,30 @@ QString loadAverage()
         return QStringLiteral("?");
     const QList<QByteArray> fields = file.readAll().split(' ');
     return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name(field);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double timeKey(QWidget *target, Qt::Key key)
+{
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(target, key);
+    QCoreApplication::sendPostedEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    return ms;
 }
 
 frmNote &noteWindow()

@@ -32,6 +32,13 @@ void printFigures(const Figures &f);
 
 // The first three fields of /proc/loadavg.
 QString loadAverage();
+// A field of /proc/self/status in KiB ("VmRSS:" now, "VmHWM:" the most
+// since the last reset); -1 when it cannot be read.
+long statusKiB(const char *field);
+// One key typed into target and the repaint it causes, in milliseconds;
+// the events it leaves (the clipboard's X events) are handled outside the
+// figure.
+double timeKey(QWidget *target, Qt::Key key);
 
 // The editor window, shown (Forms::Get<frmNote>()).
 frmNote &noteWindow();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printstall.h"
+#include "measure.h"
 
 #include "editor/frmNote.h"
 
@@ -22,12 +23,6 @@ namespace bench
 
 namespace
 {
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-}
 
 // Pings a window from a connection of its own, one ping after the answer to
 // the one before, as a window manager does, and keeps the longest wait.

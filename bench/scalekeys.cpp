@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scalekeys.h"
+#include "measure.h"
 
 #include "app/windows.h"
 #include "editor/frmNote.h"
@@ -24,30 +25,6 @@ namespace
 constexpr int Glyphs = 1000;
 constexpr int Keys = 400;
 
-QByteArray load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// One key typed and the document's repaint it causes, in milliseconds.
-double timeKey(QWidget *target, Qt::Key key)
-{
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(target, key);
-    QCoreApplication::sendPostedEvents();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents();
-    return ms;
-}
-
 int measure(const char *ratio)
 {
     auto &w = platform::Forms::Get<frmNote>();
@@ -71,8 +48,8 @@ int measure(const char *ratio)
     }
     std::printf("  ratio %-4s (device %.2f)  type %.3f ms  Backspace %.3f ms  (median of %d, "
                 "%d glyphs, load %s)\n",
-                ratio, w.devicePixelRatioF(), median(type), median(back), Keys, Glyphs,
-                load().constData());
+                ratio, w.devicePixelRatioF(), summarise(type).median, summarise(back).median, Keys,
+                Glyphs, qPrintable(loadAverage()));
     std::fflush(stdout);
     w.Unload();
     return 0;

@@ -56,7 +56,9 @@ extern char **environ;
 using namespace platform;
 using bench::Figures;
 using bench::printFigures;
+using bench::statusKiB;
 using bench::summarise;
+using bench::timeKey;
 
 namespace
 {
@@ -151,18 +153,6 @@ void fillDocument(frmNote &w, const QString &text)
 }
 
 // ---- keystrokes -----------------------------------------------------------
-
-// One key through the whole path, with the repaint it causes.
-double timeKey(QWidget *target, Qt::Key key)
-{
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(target, key);
-    QCoreApplication::sendPostedEvents();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents(); // the X events of the clipboard, outside the figure
-    return ms;
-}
 
 struct KeyRow {
     Shape shape;
@@ -360,18 +350,6 @@ double medianPaint(QWidget *viewport)
     return summarise(samples).median;
 }
 
-long vmRssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 // Milliseconds from starting the program to the map of its first window, as
 // the X server reports it; -1 when none came within ten seconds.
 double timeToFirstWindow(const char *program)
@@ -436,11 +414,11 @@ int memoryMain()
 {
     frmNote &w = noteWindow();
     QCoreApplication::processEvents();
-    const long empty = vmRssKiB();
+    const long empty = statusKiB("VmRSS:");
     fillDocument(w, sampleText(Shape::Periodic, 100000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    const long full = vmRssKiB();
+    const long full = statusKiB("VmRSS:");
     std::printf("%ld %ld\n", empty, full);
     return 0;
 }
