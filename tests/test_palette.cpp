@@ -6,6 +6,7 @@
 #include "editor/frmNote.h"
 #include "platform/colors.h"
 #include "support/editorwindow.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -48,15 +49,6 @@ QPalette darkPalette()
     p.setColor(QPalette::Highlight, QColor(21, 83, 158));
     p.setColor(QPalette::HighlightedText, Qt::white);
     return p;
-}
-
-QImage screenOf(QWidget *w)
-{
-    return w->windowHandle()
-        ->screen()
-        ->grabWindow(w->winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/vectorsign.h"
 #include "support/editorwindow.h"
+#include "support/screenshot.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -23,16 +24,6 @@ using namespace platform;
 
 namespace
 {
-
-// What the X server shows of a window, in device pixels.
-QImage screenOf(QWidget *w)
-{
-    return w->windowHandle()
-        ->screen()
-        ->grabWindow(w->winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 // A widget's logical rectangle inside its window, in device pixels.
 QRect deviceRect(QWidget *window, QWidget *widget, const QRect &logical, qreal ratio)
