@@ -2,11 +2,11 @@
 #include "frmAbout.h"
 
 #include "about/frmMarquee.h"
-#include "about/module1.h"
+#include "about/programflags.h"
 #include "about/sysinfo.h"
-#include "platform/application.h"
-#include "platform/design.h"
-#include "platform/fonts.h"
+#include "platform/forms/design.h"
+#include "platform/forms/fonts.h"
+#include "platform/system/application.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/plaincontrols.h"
 
 // The About box: the program's name, version, copyright notice and a legal
 // warning, with OK and a way to the system-information tool. It also holds

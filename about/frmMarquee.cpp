@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmMarquee.h"
 
-#include "about/module1.h"
+#include "about/programflags.h"
 #include "editor/glyphs.h"
-#include "platform/colors.h"
-#include "platform/design.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/design.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/screentwips.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/timer.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/plaincontrols.h"
+#include "platform/forms/timer.h"
 
 #include <array>
 

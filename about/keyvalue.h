@@ -4,7 +4,7 @@
 // key, as text. Free of Qt, so that it runs on the real Windows registry in
 // the cross-built test as well; GetKeyValue (sysinfo.h) is its Qt face.
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include <optional>
 #include <stdexcept>

@@ -2,10 +2,10 @@
 #include "sysinfo.h"
 
 #include "keyvalue.h"
-#include "platform/application.h"
-#include "platform/msgbox.h"
-#include "platform/process.h"
-#include "platform/registry.h"
+#include "platform/forms/msgbox.h"
+#include "platform/system/application.h"
+#include "platform/system/process.h"
+#include "platform/system/registry.h"
 
 #include <exception>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSplash.h"
 
-#include "platform/application.h"
-#include "platform/colors.h"
-#include "platform/design.h"
-#include "platform/fonts.h"
-#include "platform/random.h"
-#include "platform/shell.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/design.h"
+#include "platform/forms/fonts.h"
+#include "platform/system/application.h"
+#include "platform/system/random.h"
+#include "platform/system/shell.h"
 
 #include <cmath>
 

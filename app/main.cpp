@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/application.h"
-#include "platform/colors.h"
-#include "platform/forms.h"
-#include "platform/modules.h"
-#include "platform/picture.h"
-#include "platform/warmup.h"
-#include "platform/windowsystem.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/warmup.h"
+#include "platform/pictures/picture.h"
+#include "platform/system/application.h"
+#include "platform/system/modules.h"
+#include "platform/system/windowsystem.h"
 #include "version.h"
 
 #include <QApplication>

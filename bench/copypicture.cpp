@@ -3,8 +3,8 @@
 #include "measure.h"
 
 #include "editor/frmNote.h"
-#include "platform/clipboard.h"
-#include "platform/messages.h"
+#include "platform/forms/messages.h"
+#include "platform/system/clipboard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "measure.h"
 
 #include "editor/frmNote.h"
-#include "platform/forms.h"
-#include "platform/richtextbox.h"
+#include "platform/document/richtextbox.h"
+#include "platform/forms/forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

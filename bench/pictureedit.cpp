@@ -2,7 +2,7 @@
 #include "pictureedit.h"
 
 #include "editor/glyphs.h"
-#include "platform/clipboard.h"
+#include "platform/system/clipboard.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

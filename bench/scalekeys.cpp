@@ -2,9 +2,9 @@
 #include "scalekeys.h"
 #include "measure.h"
 
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

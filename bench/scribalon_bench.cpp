@@ -28,10 +28,10 @@
 
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
-#include "platform/clipboard.h"
-#include "platform/forms.h"
-#include "platform/messages.h"
-#include "platform/random.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/messages.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/random.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "editor/glyphs.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/popupmenu.h"
-#include "platform/richtextbox.h"
-#include "platform/textbox.h"
+#include "platform/document/richtextbox.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/plaincontrols.h"
+#include "platform/forms/popupmenu.h"
+#include "platform/text/textbox.h"
 
 #include <array>
 #include <memory>

@@ -2,11 +2,11 @@
 // The editor's New and Print commands, end to end: typed into the real entry
 // box, clicked on the real buttons, printed through the private print system
 // that the test command starts, and read back from the PDF jobs it keeps.
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
-#include "platform/forms.h"
-#include "platform/vectorsign.h"
+#include "platform/forms/forms.h"
+#include "platform/pictures/vectorsign.h"
 #include "support/modal.h"
 #include "support/owneddaemon.h"
 #include "support/printedtext.h"

@@ -4,10 +4,10 @@
 // another program (xclip); the menu changes neither box, and the copy stays
 // until the next character typed.
 #include "editor/frmNote.h"
-#include "platform/clipboard.h"
-#include "platform/messages.h"
-#include "platform/picturecopy.h"
-#include "platform/vectorsign.h"
+#include "platform/document/picturecopy.h"
+#include "platform/forms/messages.h"
+#include "platform/pictures/vectorsign.h"
+#include "platform/system/clipboard.h"
 #include "support/clipreader.h"
 #include "support/modal.h"
 

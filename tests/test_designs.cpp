@@ -7,8 +7,8 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
-#include "platform/controls.h"
-#include "platform/textbox.h"
+#include "platform/forms/plaincontrols.h"
+#include "platform/text/textbox.h"
 
 #include <QApplication>
 #include <QFontInfo>

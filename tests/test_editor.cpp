@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window: its load, typing glyphs through the real widgets and
 // the real clipboard, the boxes staying in step, and hover highlighting.
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/clipboard.h"
-#include "platform/helpkey.h"
-#include "platform/helpviewer.h"
-#include "platform/printers.h"
+#include "platform/help/helpkey.h"
+#include "platform/help/helpviewer.h"
+#include "platform/print/printers.h"
+#include "platform/system/clipboard.h"
 #include "support/instep.h"
 #include "support/modal.h"
 #include "support/run.h"

@@ -6,9 +6,9 @@
 // After every key the glyph document holds exactly the glyph of each entry
 // character, nothing the other program offered, and no selection of its
 // own; and the editor never asks the other program for its data.
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/clipboard.h"
+#include "platform/system/clipboard.h"
 #include "support/accessibility.h"
 #include "support/instep.h"
 #include "support/printedtext.h"

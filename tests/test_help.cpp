@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help command, the F1 key and the compiled help file, against the real
 // help engine and, under the test X server, the real help viewer.
-#include "platform/application.h"
-#include "platform/commondialog.h"
-#include "platform/helpkey.h"
-#include "platform/helpviewer.h"
+#include "platform/help/commondialog.h"
+#include "platform/help/helpkey.h"
+#include "platform/help/helpviewer.h"
+#include "platform/system/application.h"
 #include "support/accessibility.h"
 #include "support/modal.h"
 #include "support/run.h"

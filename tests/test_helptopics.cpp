@@ -4,8 +4,8 @@
 // server) and checked against the program's glyph alphabet and pictures.
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
-#include "platform/helpkey.h"
-#include "platform/helpviewer.h"
+#include "platform/help/helpkey.h"
+#include "platform/help/helpviewer.h"
 #include "support/run.h"
 #include "tools/artgen/glyphs.h"
 

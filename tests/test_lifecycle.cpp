@@ -3,9 +3,9 @@
 // coming back, and the ways the program ends - in this process, and with
 // the real program as a child process under the X server.
 #include "app/frmSplash.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "support/accessibility.h"
 #include "support/run.h"
 #include "support/urlrecorder.h"

@@ -2,12 +2,12 @@
 // The credits window: its design, its load steps and the scrolling of the
 // credits line through the strip.
 #include "about/frmMarquee.h"
-#include "about/module1.h"
-#include "app/windows.h"
-#include "platform/colors.h"
-#include "platform/fonts.h"
-#include "platform/picture.h"
-#include "platform/twips.h"
+#include "about/programflags.h"
+#include "app/windowlist.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/screentwips.h"
+#include "platform/pictures/picture.h"
 
 #include <QApplication>
 #include <QPointer>

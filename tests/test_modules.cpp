@@ -4,9 +4,9 @@
 // damaged one is named with the reason; the real program starts without
 // loading them or the large libraries they bring, and loads the print
 // system's when its editor counts the printers.
-#include "platform/helpengine.h"
-#include "platform/modules.h"
-#include "platform/printsystem.h"
+#include "platform/help/helpengine.h"
+#include "platform/print/printsystem.h"
+#include "platform/system/modules.h"
 #include "support/run.h"
 
 #include <QDeadlineTimer>

@@ -2,9 +2,9 @@
 // The editor under a dark desktop palette: the glyph document stays white
 // paper, and the drawings keep their contrast against what is behind them,
 // as the X server shows them.
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
-#include "platform/colors.h"
+#include "platform/forms/colors.h"
 #include "support/editorwindow.h"
 #include "support/screenshot.h"
 

@@ -6,7 +6,7 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QFile>
 #include <QResource>

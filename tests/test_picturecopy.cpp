@@ -4,7 +4,7 @@
 // lines that fit a picture viewers open, the SVG every cell of the note;
 // a million glyphs go across with little memory while the program keeps
 // answering its window manager.
-#include "platform/picturecopy.h"
+#include "platform/document/picturecopy.h"
 #include "support/clipreader.h"
 
 #include <QBuffer>

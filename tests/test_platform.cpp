@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's own rules: centring, the fixed-seed generator, the
 // window registry and modal shows, colours.
-#include "platform/colors.h"
-#include "platform/forms.h"
-#include "platform/random.h"
-#include "platform/shell.h"
-#include "platform/twips.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/screentwips.h"
+#include "platform/system/random.h"
+#include "platform/system/shell.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // Starting a program by path and looking a file up, on real files and
 // processes.
 
-#include "platform/process.h"
+#include "platform/system/process.h"
 #include "support/toolscript.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // The in-memory hive behind the registry calls, and the host's registry that
 // is built on it.
 
-#include "platform/memoryhive.h"
-#include "platform/registry.h"
+#include "platform/system/memoryhive.h"
+#include "platform/system/registry.h"
 #include "support/toolscript.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // cells from the edit on (and the caret's), the entry box only the lines
 // the key changed; and what is on the screen after many keys is what a
 // repaint of everything would show.
-#include "platform/richtextbox.h"
-#include "platform/textbox.h"
+#include "platform/document/richtextbox.h"
+#include "platform/text/textbox.h"
 #include "support/editorwindow.h"
 
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
-#include "platform/forms.h"
-#include "platform/windowicon.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/windowicon.h"
 
 #include <QFile>
 #include <QIcon>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph document box: pasted pictures, forwarded keys, its events; and
 // the cells it keeps, which edits at one place move only there.
-#include "platform/cellbuffer.h"
-#include "platform/clipboard.h"
-#include "platform/keys.h"
-#include "platform/messages.h"
-#include "platform/richtextbox.h"
+#include "platform/document/cellbuffer.h"
+#include "platform/document/richtextbox.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/messages.h"
+#include "platform/system/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,11 +4,11 @@
 // ratio the vector forms rendered at the screen's resolution. The test runs
 // once at the ratio the environment gives (QT_SCALE_FACTOR) and checks what
 // that ratio promises.
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "editor/frmNote.h"
 #include "editor/glyphs.h"
-#include "platform/picture.h"
-#include "platform/vectorsign.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/vectorsign.h"
 #include "support/editorwindow.h"
 #include "support/screenshot.h"
 

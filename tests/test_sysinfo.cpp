@@ -5,8 +5,8 @@
 
 #include "about/keyvalue.h"
 #include "about/sysinfo.h"
-#include "platform/memoryhive.h"
-#include "platform/registry.h"
+#include "platform/system/memoryhive.h"
+#include "platform/system/registry.h"
 #include "support/modal.h"
 #include "support/toolscript.h"
 

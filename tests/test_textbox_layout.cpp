@@ -2,9 +2,9 @@
 // The entry box's own line layout: wrapping at the box's width, an edit
 // laid out again only around it giving the same lines as laying out all of
 // it, caret movement by lines, and the key protocol on a long text.
-#include "platform/fonts.h"
-#include "platform/keys.h"
-#include "platform/textbox.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/keys.h"
+#include "platform/text/textbox.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // a width, what an edit changes, and positions and x on a line. A
 // monospaced font makes every character one column wide, so the tables are
 // written in columns.
-#include "platform/textlines.h"
+#include "platform/text/textlines.h"
 
 #include <QFontMetricsF>
 #include <QTest>

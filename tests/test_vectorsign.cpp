@@ -2,7 +2,7 @@
 // The vector forms of the glyph pictures and palette icons: one beside each
 // picture, showing the same sign, readable on any thread.
 #include "editor/glyphs.h"
-#include "platform/vectorsign.h"
+#include "platform/pictures/vectorsign.h"
 
 #include <QFile>
 #include <QImageReader>

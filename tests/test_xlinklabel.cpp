@@ -4,8 +4,8 @@
 #include "controls/olecolor.h"
 #include "controls/twips.h"
 #include "controls/xlinklabel.h"
-#include "platform/colors.h"
-#include "platform/shell.h"
+#include "platform/forms/colors.h"
+#include "platform/system/shell.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>

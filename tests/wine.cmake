@@ -10,11 +10,11 @@ if(NOT SCRIBALON_MINGW_CXX OR NOT SCRIBALON_WINE)
 endif()
 
 set(registry_win_sources
-    ${CMAKE_SOURCE_DIR}/platform/win/registry_win.cpp
+    ${CMAKE_SOURCE_DIR}/platform/system/win/registry_win.cpp
     ${CMAKE_SOURCE_DIR}/about/keyvalue.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/wine/registry_win_test.cpp)
 set(registry_win_headers
-    ${CMAKE_SOURCE_DIR}/platform/registry.h
+    ${CMAKE_SOURCE_DIR}/platform/system/registry.h
     ${CMAKE_SOURCE_DIR}/about/keyvalue.h)
 set(registry_win_flags -std=c++20 -O2 -Wall -Wextra -Wpedantic)
 if(SCRIBALON_WERROR)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "editor/frmNote.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

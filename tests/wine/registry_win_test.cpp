@@ -5,7 +5,7 @@
 // exits with 1 when any failed.
 
 #include "about/keyvalue.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include <cstdio>
 #include <functional>

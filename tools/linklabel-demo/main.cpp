@@ -12,7 +12,7 @@
 #include "controls/controlcontainer.h"
 #include "controls/olecolor.h"
 #include "controls/xlinklabel.h"
-#include "platform/shell.h"
+#include "platform/system/shell.h"
 
 #include <QApplication>
 #include <QDir>

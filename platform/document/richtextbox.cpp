@@ -1,0 +1,613 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "richtextbox.h"
+
+#include "platform/system/aside.h"
+
+#include "platform/forms/keys.h"
+#include "platform/forms/plaincontrols.h"
+#include "platform/forms/screentwips.h"
+#include "platform/pictures/picture.h"
+#include "platform/print/printers.h"
+#include "platform/system/clipboard.h"
+#include "platform/text/textbox.h"
+#include "richtextbox_accessible.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace platform
+{
+
+namespace
+{
+constexpr int Margin = 2;
+}
+
+RichTextBox::RichTextBox(QWidget *parent, const QString &name)
+    : QAbstractScrollArea(parent), m_hWnd(registerWindow(this))
+{
+    RichTextBoxAccessibility::install();
+    setObjectName(name);
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(true);
+    // White paper whatever the desktop's palette: the glyphs are pictures
+    // on white.
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(pal);
+    verticalScrollBar()->setSingleStep(CellSize);
+    viewport()->setMouseTracking(true);
+}
+
+void RichTextBox::setAnnouncer(TextBox *box)
+{
+    m_announcer = box;
+}
+
+TextBox *RichTextBox::announcer() const
+{
+    return m_announcer;
+}
+
+void RichTextBox::setText(const QString &)
+{
+    const QString removed = RichTextBoxAccessibility::listening() ? textOf(0, count()) : QString();
+    m_cells.clear();
+    m_pictures.clear();
+    m_signs.clear();
+    m_shownPictures.clear();
+    m_pictureKeys.clear();
+    m_pictureByKey.clear();
+    m_pictureTexts.clear();
+    m_caret = m_anchor = 0;
+    m_canUndo = false;
+    RichTextBoxAccessibility::removed(this, 0, removed);
+    RichTextBoxAccessibility::emptied(this);
+    changed();
+}
+
+void RichTextBox::Refresh()
+{
+    // The window's repaint that the change asked for: the cells it touched
+    // and whatever else of the window waits to be painted.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
+QString RichTextBox::Text() const
+{
+    return QString(int(m_cells.size()), QChar(0xFFFC));
+}
+
+void RichTextBox::setSelStart(int position)
+{
+    m_caret = m_anchor = std::clamp(position, 0, count());
+    ensureCaretVisible();
+    updateSelection();
+    caretMayHaveMoved();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    m_anchor = start;
+    m_caret = std::clamp(start + length, 0, count());
+    updateSelection();
+    caretMayHaveMoved();
+}
+
+QImage RichTextBox::pictureAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return QImage();
+    return m_pictures[m_cells[size_t(position)]].toImage();
+}
+
+VectorSign RichTextBox::signAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return VectorSign();
+    return m_signs[m_cells[size_t(position)]];
+}
+
+qint64 RichTextBox::pictureKeyAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return 0;
+    return m_pictureKeys[m_cells[size_t(position)]];
+}
+
+QString RichTextBox::textOf(int from, int to) const
+{
+    from = std::clamp(from, 0, count());
+    to = std::clamp(to, from, count());
+    QString text;
+    text.reserve(2 * (to - from));
+    for (int pos = from; pos < to; ++pos)
+        text += m_pictureTexts[m_cells[size_t(pos)]].text;
+    return text;
+}
+
+QString RichTextBox::nameAt(int position) const
+{
+    if (position < 0 || position >= count())
+        return QString();
+    return m_pictureTexts[m_cells[size_t(position)]].name;
+}
+
+QRect RichTextBox::characterRect(int position) const
+{
+    const int per = perLine();
+    position = std::clamp(position, 0, count());
+    return cellRect(position / per, position % per).translated(viewport()->pos());
+}
+
+PictureSheet RichTextBox::sheet() const
+{
+    PictureSheet sheet;
+    sheet.cells = m_cells.copy(0, m_cells.size());
+    sheet.pictures.reserve(m_pictures.size());
+    for (const QPixmap &picture : m_pictures)
+        sheet.pictures.push_back(picture.toImage());
+    sheet.signs = m_signs;
+    sheet.perLine = perLine();
+    sheet.cellSize = CellSize;
+    return sheet;
+}
+
+int RichTextBox::perLine() const
+{
+    return std::max(1, (viewport()->width() - 2 * Margin) / CellSize);
+}
+
+bool RichTextBox::event(QEvent *e)
+{
+    if (e->type() == WindowMessageEvent::eventType()) {
+        auto *m = static_cast<WindowMessageEvent *>(e);
+        m->result = windowProc(m->message, m->wParam);
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+std::intptr_t RichTextBox::windowProc(unsigned message, std::uintptr_t wParam)
+{
+    switch (message) {
+    case WM_PASTE:
+        paste();
+        return 0;
+    case WM_KEYDOWN:
+        keyAction(int(wParam));
+        return 0;
+    case WM_UNDO:
+        undo();
+        return 0;
+    case EM_EMPTYUNDOBUFFER:
+        m_canUndo = false;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void RichTextBox::paste()
+{
+    // Only a picture this program put on the clipboard is pasted: what
+    // another program holds there never enters the document, and it is
+    // never fetched.
+    const QImage image = Clipboard::OwnPicture();
+    if (image.isNull())
+        return;
+    const std::uint32_t index = storePicture(image);
+    const int at = SelStart();
+    if (!deleteRange(at, at + SelLength()))
+        m_lastEdit = Edit{at, {}, 0};
+    m_cells.insert(size_t(at), index);
+    m_lastEdit.inserted = 1;
+    m_canUndo = true;
+    m_caret = m_anchor = at + 1;
+    RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
+    RichTextBoxAccessibility::pasted(this, at);
+    changed();
+}
+
+void RichTextBox::undo()
+{
+    if (!m_canUndo)
+        return;
+    m_canUndo = false;
+    RichTextBoxAccessibility::takenBack(this);
+    const Edit edit = std::move(m_lastEdit);
+    const QString taken = RichTextBoxAccessibility::listening()
+                              ? textOf(edit.at, edit.at + edit.inserted)
+                              : QString();
+    m_cells.erase(size_t(edit.at), size_t(edit.at + edit.inserted));
+    if (edit.inserted > 0)
+        RichTextBoxAccessibility::removed(this, edit.at, taken);
+    m_cells.insert(size_t(edit.at), edit.removed.data(), edit.removed.data() + edit.removed.size());
+    if (!edit.removed.empty())
+        RichTextBoxAccessibility::inserted(this, edit.at,
+                                           textOf(edit.at, edit.at + int(edit.removed.size())));
+    // What comes back is selected, as a rich edit control does.
+    m_anchor = edit.at;
+    m_caret = edit.at + int(edit.removed.size());
+    changed();
+}
+
+std::uint32_t RichTextBox::storePicture(const QImage &image)
+{
+    const auto found = m_pictureByKey.constFind(image.cacheKey());
+    if (found != m_pictureByKey.cend())
+        return *found;
+    const auto index = std::uint32_t(m_pictures.size());
+    m_pictures.push_back(QPixmap::fromImage(image));
+    m_pictureKeys.push_back(image.cacheKey());
+    m_pictureByKey.insert(image.cacheKey(), index);
+    m_pictureTexts.push_back(DescribePicture
+                                 ? DescribePicture(image)
+                                 : PictureText{QString(QChar(0xFFFC)), QString(), QString()});
+    m_signs.push_back(VectorSign::forPicture(m_pictureTexts.back().picture));
+    return index;
+}
+
+const QPixmap &RichTextBox::shownPicture(std::uint32_t index, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1 || m_signs[index].isNull())
+        return m_pictures[index];
+    if (m_shownRatio != devicePixelRatio) {
+        m_shownPictures.clear();
+        m_shownRatio = devicePixelRatio;
+    }
+    if (m_shownPictures.size() < m_pictures.size())
+        m_shownPictures.resize(m_pictures.size());
+    QPixmap &shown = m_shownPictures[index];
+    if (shown.isNull())
+        shown = vectorPixmap(m_signs[index], QSize(CellSize, CellSize), devicePixelRatio);
+    return shown;
+}
+
+bool RichTextBox::deleteRange(int from, int to)
+{
+    from = std::clamp(from, 0, count());
+    to = std::clamp(to, 0, count());
+    if (from >= to)
+        return false;
+    m_lastEdit = Edit{from, m_cells.copy(size_t(from), size_t(to)), 0};
+    m_canUndo = true;
+    const QString removed = RichTextBoxAccessibility::listening() ? textOf(from, to) : QString();
+    RichTextBoxAccessibility::deleting(this, from, to);
+    m_cells.erase(size_t(from), size_t(to));
+    m_caret = m_anchor = from;
+    RichTextBoxAccessibility::removed(this, from, removed);
+    return true;
+}
+
+void RichTextBox::keyAction(int keyCode)
+{
+    const int n = count();
+    const int per = perLine();
+    const bool selection = m_caret != m_anchor;
+    switch (keyCode) {
+    case VK_BACK:
+        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
+                      : deleteRange(m_caret - 1, m_caret))
+            changed();
+        return;
+    case VK_DELETE:
+        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
+                      : deleteRange(m_caret, m_caret + 1))
+            changed();
+        return;
+    case VK_LEFT:
+        moveCaret(selection ? SelStart() : m_caret - 1);
+        return;
+    case VK_RIGHT:
+        moveCaret(selection ? SelStart() + SelLength() : m_caret + 1);
+        return;
+    case VK_UP: {
+        const int from = selection ? SelStart() : m_caret;
+        moveCaret(from >= per ? from - per : from);
+        return;
+    }
+    case VK_DOWN: {
+        const int from = selection ? SelStart() + SelLength() : m_caret;
+        if (from + per <= n)
+            moveCaret(from + per);
+        else if (from / per < (n - 1) / per)
+            moveCaret(n);
+        else
+            moveCaret(from);
+        return;
+    }
+    default:
+        return; // Insert and the rest change nothing in a picture document
+    }
+}
+
+void RichTextBox::moveCaret(int position)
+{
+    setSelStart(position);
+}
+
+void RichTextBox::changed()
+{
+    updateScrollRange();
+    ensureCaretVisible();
+    // Every edit starts at the selection as it was painted or as it is now
+    // (a paste, Backspace and Delete alike); behind that everything moved.
+    updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
+               std::max(m_shownCount, count()));
+    m_shownCaret = m_caret;
+    m_shownAnchor = m_anchor;
+    m_shownCount = count();
+    caretMayHaveMoved();
+    if (Change)
+        Change();
+}
+
+void RichTextBox::caretMayHaveMoved()
+{
+    if (m_caret == m_toldCaret && m_anchor == m_toldAnchor)
+        return;
+    const bool selectionChanged = m_toldCaret != m_toldAnchor || m_caret != m_anchor;
+    m_toldCaret = m_caret;
+    m_toldAnchor = m_anchor;
+    RichTextBoxAccessibility::caretMoved(this, selectionChanged);
+}
+
+// The caret at the end of a full line stands behind the line's last cell,
+// so each area below starts at the cell before the first position.
+void RichTextBox::updateFrom(int position, int end)
+{
+    const int per = perLine();
+    const int first = std::max(0, position - 1);
+    const QRect cell = cellRect(first / per, first % per);
+    const int width = viewport()->width();
+    const int height = std::min(viewport()->height(), cellRect(end / per, 0).bottom() + 1);
+    if (cell.top() >= height)
+        return;
+    QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
+    if (cell.bottom() + 1 < height)
+        area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
+    viewport()->update(area);
+}
+
+void RichTextBox::updateSpan(int from, int to)
+{
+    const int per = perLine();
+    const int first = std::max(0, from - 1);
+    const QRect a = cellRect(first / per, first % per), b = cellRect(to / per, to % per);
+    if (a.top() == b.top()) {
+        viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
+        return;
+    }
+    QRegion area(QRect(a.left(), a.top(), viewport()->width() - a.left(), CellSize));
+    if (b.top() > a.bottom() + 1)
+        area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
+    area += QRect(0, b.top(), b.right() + 2, CellSize);
+    viewport()->update(area);
+}
+
+// Repaints the cells of the caret and selection as last painted and as
+// they are now.
+void RichTextBox::updateSelection()
+{
+    const int n = count();
+    const int from = std::min({m_shownCaret, m_shownAnchor, m_caret, m_anchor});
+    const int to = std::min(n, std::max({m_shownCaret, m_shownAnchor, m_caret, m_anchor}));
+    updateSpan(std::min(from, to), to);
+    m_shownCaret = m_caret;
+    m_shownAnchor = m_anchor;
+}
+
+QRect RichTextBox::cellRect(int line, int column) const
+{
+    return QRect(Margin + column * CellSize,
+                 Margin + line * CellSize - verticalScrollBar()->value(), CellSize, CellSize);
+}
+
+QPoint RichTextBox::caretPoint() const
+{
+    const int per = perLine();
+    int line = m_caret / per;
+    int column = m_caret % per;
+    if (m_caret == count() && m_caret > 0 && column == 0) {
+        // At the end of a full line the caret stays on that line.
+        --line;
+        column = per;
+    }
+    return cellRect(line, column).topLeft();
+}
+
+void RichTextBox::updateScrollRange()
+{
+    const int per = perLine();
+    const int lines = std::max(1, (count() + per - 1) / per);
+    const int contentHeight = lines * CellSize + 2 * Margin;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight - viewport()->height()));
+}
+
+void RichTextBox::ensureCaretVisible()
+{
+    const QPoint p = caretPoint();
+    QScrollBar *bar = verticalScrollBar();
+    if (p.y() < 0)
+        bar->setValue(bar->value() + p.y() - Margin);
+    else if (p.y() + CellSize > viewport()->height())
+        bar->setValue(bar->value() + p.y() + CellSize + Margin - viewport()->height());
+}
+
+int RichTextBox::positionAt(QPoint point) const
+{
+    const int per = perLine();
+    const int y = point.y() + verticalScrollBar()->value() - Margin;
+    const int line = std::max(0, y / CellSize);
+    const int column = std::clamp((point.x() - Margin + CellSize / 2) / CellSize, 0, per);
+    return std::clamp(line * per + column, 0, count());
+}
+
+void RichTextBox::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QRect area = event->rect();
+    const int per = perLine();
+    const int scroll = verticalScrollBar()->value();
+    const int firstLine = std::max(0, (area.top() + scroll - Margin) / CellSize);
+    const int lastLine = (area.bottom() + scroll - Margin) / CellSize;
+    const int selFrom = SelStart(), selTo = SelStart() + SelLength();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const int n = count();
+    // At a ratio of 1 the bitmaps pixel for pixel, at any other the vector
+    // forms at the screen's resolution.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    for (int line = firstLine; line <= lastLine; ++line) {
+        for (int column = 0; column < per; ++column) {
+            const int pos = line * per + column;
+            if (pos >= n)
+                break;
+            const QRect cell = cellRect(line, column);
+            p.drawPixmap(cell, shownPicture(m_cells[size_t(pos)], ratio));
+            if (pos >= selFrom && pos < selTo) {
+                QColor c = highlight;
+                c.setAlpha(110);
+                p.fillRect(cell, c);
+            }
+        }
+    }
+    if (hasFocus() && selFrom == selTo) {
+        const QPoint caret = caretPoint();
+        p.fillRect(QRect(caret.x(), caret.y(), 1, CellSize), palette().color(QPalette::Text));
+    }
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    setSelStart(positionAt(event->position().toPoint()));
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    raiseMouseEvent(MouseUp, mouseButtonState(event->button()), event,
+                    viewport()->mapTo(this, event->position().toPoint()));
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (Click)
+        Click();
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouseMove(MouseMove, event, viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    // Held focus (it only takes it when clicked): its keys move the caret,
+    // but nothing is typed or deleted here, so that the document always
+    // stays the picture of the entry text.
+    int keyCode = virtualKeyCode(event);
+    if (KeyDown)
+        KeyDown(keyCode, shiftState(event->modifiers()));
+    if (keyCode == VK_LEFT || keyCode == VK_RIGHT || keyCode == VK_UP || keyCode == VK_DOWN)
+        keyAction(keyCode);
+    for (int code : characterCodes(event)) {
+        int keyAscii = code;
+        if (KeyPress)
+            KeyPress(keyAscii);
+    }
+    event->accept();
+}
+
+void RichTextBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void RichTextBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RichTextBox::SelPrint(std::int32_t hDC)
+{
+    QPagedPaintDevice *device = Printer::device(hDC);
+    if (!device)
+        throw PrintError{482, QStringLiteral("Printer error")};
+    // The document as it stands now; the pages are drawn aside. Images, not
+    // pixmaps: those belong to the window system's thread. One image per
+    // stored picture without a vector form, so that the page keeps one copy
+    // of each.
+    std::vector<QImage> pictures(m_pictures.size());
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if (m_signs[i].isNull())
+            pictures[i] = m_pictures[i].toImage();
+    }
+    runAside([&, cells = m_cells.copy(0, m_cells.size()), signs = m_signs] {
+        printCells(*device, cells, signs, pictures);
+    });
+}
+
+void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
+                             const std::vector<VectorSign> &signs,
+                             const std::vector<QImage> &pictures)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError{482, QStringLiteral("Printer error")};
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Otherwise the PDF engine stores many-coloured pictures as JPEG, which
+    // smears the glyphs' one-pixel lines.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    // Pictures keep their screen size: a pixel of the screen's 96 dpi.
+    const double cell = CellSize * device.logicalDpiX() / 96.0;
+    const int per = std::max(1, int(device.width() / cell));
+    const int linesPerPage = std::max(1, int(device.height() / cell));
+    const int perPage = per * linesPerPage;
+    const int n = int(cells.size());
+    for (int pos = 0; pos < n; ++pos) {
+        if (pos > 0 && pos % perPage == 0)
+            device.newPage();
+        const int onPage = pos % perPage;
+        const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
+        const std::uint32_t index = cells[size_t(pos)];
+        printGlyph(painter, target, signs[index], pictures[index]);
+    }
+    painter.end();
+}
+
+// One glyph on paper, in its cell: the vector form at the device's own
+// resolution, its outline as the sign's text where the font allows, or for
+// a picture without a vector form its pixels. Uses nothing of the GUI
+// thread's.
+void RichTextBox::printGlyph(QPainter &painter, const QRectF &target, const VectorSign &sign,
+                             const QImage &picture)
+{
+    if (!sign.isNull())
+        sign.drawAsText(painter, target);
+    else
+        painter.drawImage(target, picture);
+}
+
+} // namespace platform
