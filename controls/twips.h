@@ -7,15 +7,19 @@
 namespace controls
 {
 
-// Places and sizes of controls are held in twips, 1/1440 inch.
+// Places and sizes of controls are held in twips, 1/1440 inch. The one
+// rule between twips and pixels, for the controls and for the program's
+// windows (platform/forms/screentwips.h) alike: at 96 dpi a pixel is 15
+// twips, and a place in twips goes to the nearest pixel, a half away from
+// zero.
 constexpr double twipsPerInch = 1440.0;
 
-inline double pixelsToTwips(double pixels, int logicalDpi)
+inline double pixelsToTwips(double pixels, double logicalDpi)
 {
     return pixels * twipsPerInch / logicalDpi;
 }
 
-inline int twipsToPixels(double twips, int logicalDpi)
+inline int twipsToPixels(double twips, double logicalDpi)
 {
     return int(std::lround(twips * logicalDpi / twipsPerInch));
 }

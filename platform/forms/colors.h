@@ -14,6 +14,8 @@ enum SystemColor : std::uint32_t {
     vbInactiveBorder = 0x8000000B // border of an inactive window
 };
 
+// The colour to draw with, by the controls' rule (controls/olecolor.h),
+// system colours from the application's palette.
 QColor vbColor(std::uint32_t value);
 
 // The windows are drawn for a light desktop: black and navy drawings on

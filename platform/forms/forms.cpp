@@ -3,6 +3,7 @@
 
 #include "accessibleroles.h"
 #include "colors.h"
+#include "controls/twips.h"
 #include "keys.h"
 #include "plaincontrols.h"
 #include "platform/system/application.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <cmath>
 #include <vector>
 
 namespace platform
@@ -403,8 +403,7 @@ void Forms::remove(Form *form)
 std::int32_t centredOffset(float screenTwips, float windowTwips)
 {
     const float difference = screenTwips - windowTwips;
-    // nearbyint rounds in the default mode, to nearest with ties to even.
-    const auto rounded = static_cast<std::int32_t>(std::nearbyint(difference));
+    const std::int32_t rounded = controls::roundHalfEven(difference);
     return rounded / 2;
 }
 

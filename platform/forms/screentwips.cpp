@@ -1,51 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screentwips.h"
 
+#include "controls/twips.h"
+
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
 
 namespace platform
 {
 
 namespace
 {
-float dpiX()
+double dpiX()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? float(s->logicalDotsPerInchX()) : 96.0f;
+    return s ? s->logicalDotsPerInchX() : 96.0;
 }
-float dpiY()
+double dpiY()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? float(s->logicalDotsPerInchY()) : 96.0f;
+    return s ? s->logicalDotsPerInchY() : 96.0;
 }
 } // namespace
 
 float twipsPerPixelX()
 {
-    return 1440.0f / dpiX();
+    return float(controls::pixelsToTwips(1, dpiX()));
 }
 float twipsPerPixelY()
 {
-    return 1440.0f / dpiY();
+    return float(controls::pixelsToTwips(1, dpiY()));
 }
 
 int pixelsX(float twips)
 {
-    return int(std::lround(twips / twipsPerPixelX()));
+    return controls::twipsToPixels(twips, dpiX());
 }
 int pixelsY(float twips)
 {
-    return int(std::lround(twips / twipsPerPixelY()));
+    return controls::twipsToPixels(twips, dpiY());
 }
 float twipsX(int pixels)
 {
-    return float(pixels) * twipsPerPixelX();
+    return float(controls::pixelsToTwips(pixels, dpiX()));
 }
 float twipsY(int pixels)
 {
-    return float(pixels) * twipsPerPixelY();
+    return float(controls::pixelsToTwips(pixels, dpiY()));
 }
 
 QRect designRect(float left, float top, float width, float height)

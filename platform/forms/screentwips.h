@@ -7,7 +7,8 @@
 class QWidget;
 
 // Places and sizes in the window designs are twips, 1/1440 inch; on screen
-// they are device-independent pixels. At 96 dpi a pixel is 15 twips.
+// they are device-independent pixels, at the primary screen's logical dpi.
+// The rule itself is that of the controls (controls/twips.h).
 namespace platform
 {
 
