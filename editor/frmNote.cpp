@@ -38,35 +38,50 @@ struct ToolbarDesign {
 };
 
 const ToolbarDesign toolbarDesigns[5] = {
-    {{"cmdNew", QStringLiteral("New"), 2310, 720, 735, 735, {}, true},
+    {{.name = "cmdNew",
+      .place = {2310, 720, 735, 735},
+      .caption = QStringLiteral("New"),
+      .graphical = true},
      "Clears text and starts new Scribalon",
      ":/toolbar/cmdNew.ico",
      "imgNewColor",
      ":/toolbar/imgNewColor.ico",
      "imgNewBW",
      ":/toolbar/imgNewBW.ico"},
-    {{"cmdPrint", QStringLiteral("Print"), 3180, 720, 735, 735, {}, true},
+    {{.name = "cmdPrint",
+      .place = {3180, 720, 735, 735},
+      .caption = QStringLiteral("Print"),
+      .graphical = true},
      "Prints Scribalon document",
      ":/toolbar/cmdPrint.ico",
      "imgPrintColor",
      ":/toolbar/imgPrintColor.ico",
      "imgPrintBW",
      ":/toolbar/imgPrintBW.ico"},
-    {{"cmdHelp", QStringLiteral("Help"), 4050, 720, 735, 735, {}, true},
+    {{.name = "cmdHelp",
+      .place = {4050, 720, 735, 735},
+      .caption = QStringLiteral("Help"),
+      .graphical = true},
      "Displays Scribalon Help",
      ":/toolbar/cmdHelp.ico",
      "imgHelpColor",
      ":/toolbar/imgHelpColor.ico",
      "imgHelpBW",
      ":/toolbar/imgHelpBW.ico"},
-    {{"cmdAbout", QStringLiteral("About"), 4890, 720, 735, 735, {}, true},
+    {{.name = "cmdAbout",
+      .place = {4890, 720, 735, 735},
+      .caption = QStringLiteral("About"),
+      .graphical = true},
      "About Scribalon",
      ":/toolbar/cmdAbout.ico",
      "imgAboutColor",
      ":/toolbar/imgAboutColor.ico",
      "imgAboutBW",
      ":/toolbar/imgAboutBW.ico"},
-    {{"cmdExit", QStringLiteral("Exit"), 5745, 720, 735, 735, {}, true},
+    {{.name = "cmdExit",
+      .place = {5745, 720, 735, 735},
+      .caption = QStringLiteral("Exit"),
+      .graphical = true},
      "Exits Scribalon",
      ":/toolbar/cmdExit.ico",
      "imgExitColor",
@@ -82,44 +97,47 @@ constexpr float HolderLeft = 1425, HolderRight = 5580, HolderTop = 3810, HolderT
 constexpr float HolderSize = 480;
 // Image1(0), the space's holder, is visible but placed beyond the client
 // area; the other glyph holders are hidden.
-const PlaceDesign spaceHolderDesign = {"Image1(0)", 9525, 375, HolderSize, HolderSize};
+const PlaceDesign spaceHolderDesign = {.name = "Image1(0)",
+                                       .place = {9525, 375, HolderSize, HolderSize}};
 
 // The glyph palette, inside the frame: imgTA to imgTZ, one image a letter in
 // alphabetical order. Each one's tool tip and accessible name is its
 // letter's glyph name in the sign table (editor/glyphtable.h), so that the
 // palette and the document's reading of a glyph never disagree.
+// clang-format off
 const ImageDesign paletteDesigns[26] = {
-    {"imgTA", 1335, 345, HolderSize, HolderSize, ":/palette/imgTA.ico"},
-    {"imgTB", 4410, 210, HolderSize, HolderSize, ":/palette/imgTB.ico"},
-    {"imgTC", 5100, 180, HolderSize, HolderSize, ":/palette/imgTC.ico"},
-    {"imgTD", 5775, 120, HolderSize, HolderSize, ":/palette/imgTD.ico"},
-    {"imgTE", 900, 615, HolderSize, HolderSize, ":/palette/imgTE.ico"},
-    {"imgTF", 6405, 195, HolderSize, HolderSize, ":/palette/imgTF.ico"},
-    {"imgTG", 285, 180, HolderSize, HolderSize, ":/palette/imgTG.ico"},
-    {"imgTH", 540, 1035, HolderSize, HolderSize, ":/palette/imgTH.ico"},
-    {"imgTI", 1725, 150, HolderSize, HolderSize, ":/palette/imgTI.ico"},
-    {"imgTJ", 6780, 105, HolderSize, HolderSize, ":/palette/imgTJ.ico"},
-    {"imgTK", 7305, 150, HolderSize, HolderSize, ":/palette/imgTK.ico"},
-    {"imgTL", 8040, 135, HolderSize, HolderSize, ":/palette/imgTL.ico"},
-    {"imgTM", 3765, 150, HolderSize, HolderSize, ":/palette/imgTM.ico"},
-    {"imgTN", 2655, 180, HolderSize, HolderSize, ":/palette/imgTN.ico"},
-    {"imgTO", 8265, 540, HolderSize, HolderSize, ":/palette/imgTO.ico"},
-    {"imgTP", 15, 690, HolderSize, HolderSize, ":/palette/imgTP.ico"},
-    {"imgTQ", 2130, 150, HolderSize, HolderSize, ":/palette/imgTQ.ico"},
-    {"imgTR", 3180, 165, HolderSize, HolderSize, ":/palette/imgTR.ico"},
-    {"imgTS", 840, 120, HolderSize, HolderSize, ":/palette/imgTS.ico"},
-    {"imgTT", 1770, 795, HolderSize, HolderSize, ":/palette/imgTT.ico"},
-    {"imgTU", 7365, 1095, HolderSize, HolderSize, ":/palette/imgTU.ico"},
-    {"imgTV", 7080, 645, HolderSize, HolderSize, ":/palette/imgTV.ico"},
-    {"imgTW", 7770, 585, HolderSize, HolderSize, ":/palette/imgTW.ico"},
-    {"imgTX", 6585, 960, HolderSize, HolderSize, ":/palette/imgTX.ico"},
-    {"imgTY", 1320, 1095, HolderSize, HolderSize, ":/palette/imgTY.ico"},
-    {"imgTZ", 8130, 1065, HolderSize, HolderSize, ":/palette/imgTZ.ico"},
+    {.name = "imgTA", .place = {1335,  345, HolderSize, HolderSize}, .picture = ":/palette/imgTA.ico"},
+    {.name = "imgTB", .place = {4410,  210, HolderSize, HolderSize}, .picture = ":/palette/imgTB.ico"},
+    {.name = "imgTC", .place = {5100,  180, HolderSize, HolderSize}, .picture = ":/palette/imgTC.ico"},
+    {.name = "imgTD", .place = {5775,  120, HolderSize, HolderSize}, .picture = ":/palette/imgTD.ico"},
+    {.name = "imgTE", .place = {900,   615, HolderSize, HolderSize}, .picture = ":/palette/imgTE.ico"},
+    {.name = "imgTF", .place = {6405,  195, HolderSize, HolderSize}, .picture = ":/palette/imgTF.ico"},
+    {.name = "imgTG", .place = {285,   180, HolderSize, HolderSize}, .picture = ":/palette/imgTG.ico"},
+    {.name = "imgTH", .place = {540,  1035, HolderSize, HolderSize}, .picture = ":/palette/imgTH.ico"},
+    {.name = "imgTI", .place = {1725,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTI.ico"},
+    {.name = "imgTJ", .place = {6780,  105, HolderSize, HolderSize}, .picture = ":/palette/imgTJ.ico"},
+    {.name = "imgTK", .place = {7305,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTK.ico"},
+    {.name = "imgTL", .place = {8040,  135, HolderSize, HolderSize}, .picture = ":/palette/imgTL.ico"},
+    {.name = "imgTM", .place = {3765,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTM.ico"},
+    {.name = "imgTN", .place = {2655,  180, HolderSize, HolderSize}, .picture = ":/palette/imgTN.ico"},
+    {.name = "imgTO", .place = {8265,  540, HolderSize, HolderSize}, .picture = ":/palette/imgTO.ico"},
+    {.name = "imgTP", .place = {15,    690, HolderSize, HolderSize}, .picture = ":/palette/imgTP.ico"},
+    {.name = "imgTQ", .place = {2130,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTQ.ico"},
+    {.name = "imgTR", .place = {3180,  165, HolderSize, HolderSize}, .picture = ":/palette/imgTR.ico"},
+    {.name = "imgTS", .place = {840,   120, HolderSize, HolderSize}, .picture = ":/palette/imgTS.ico"},
+    {.name = "imgTT", .place = {1770,  795, HolderSize, HolderSize}, .picture = ":/palette/imgTT.ico"},
+    {.name = "imgTU", .place = {7365, 1095, HolderSize, HolderSize}, .picture = ":/palette/imgTU.ico"},
+    {.name = "imgTV", .place = {7080,  645, HolderSize, HolderSize}, .picture = ":/palette/imgTV.ico"},
+    {.name = "imgTW", .place = {7770,  585, HolderSize, HolderSize}, .picture = ":/palette/imgTW.ico"},
+    {.name = "imgTX", .place = {6585,  960, HolderSize, HolderSize}, .picture = ":/palette/imgTX.ico"},
+    {.name = "imgTY", .place = {1320, 1095, HolderSize, HolderSize}, .picture = ":/palette/imgTY.ico"},
+    {.name = "imgTZ", .place = {8130, 1065, HolderSize, HolderSize}, .picture = ":/palette/imgTZ.ico"},
 };
+// clang-format on
 
-const PlaceDesign frameDesign = {"CoolBarFrame", 15, 15, 8805, 2895};
-const PlaceDesign entryDesign = {"txtEntry", 150, 1620, 8670, 1125};
-const PlaceDesign documentDesign = {"RchTxt", 30, 2895, 8805, 4095};
+const PlaceDesign frameDesign = {.name = "CoolBarFrame", .place = {15, 15, 8805, 2895}};
+const PlaceDesign entryDesign = {.name = "txtEntry", .place = {150, 1620, 8670, 1125}};
+const PlaceDesign documentDesign = {.name = "RchTxt", .place = {30, 2895, 8805, 4095}};
 
 constexpr std::uint32_t WindowBackColor = 0x00FFFFFF;
 constexpr std::uint32_t EntryBackColor = 0x00C0C0C0; // silver
@@ -175,11 +193,11 @@ void frmNote::setupHolders()
     for (int i = 0; i < 10; ++i) {
         const ToolbarDesign &t = toolbarDesigns[i / 2];
         const bool color = i % 2 == 0;
-        *holders[i] =
-            build(this, ImageDesign{color ? t.colorHolder : t.bwHolder,
-                                    HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
-                                    i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize,
-                                    color ? t.colorPicture : t.bwPicture});
+        *holders[i] = build(
+            this, ImageDesign{.name = color ? t.colorHolder : t.bwHolder,
+                              .place = {HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
+                                        i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize},
+                              .picture = color ? t.colorPicture : t.bwPicture});
     }
     for (int h = 0; h < editor::GlyphHolderCount; ++h) {
         auto *holder = new ImageBox(this, editor::glyphHolderName(h));
