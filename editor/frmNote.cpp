@@ -26,75 +26,45 @@ namespace
 // are placed relative to its top left corner.
 constexpr float ClientWidth = 8850, ClientHeight = 7050;
 
-// The toolbar: each button with its tool tip and its design-time picture
-// (the black-and-white drawing, a picture of its own), and its two picture
-// holders, coloured and black and white.
-struct ToolbarDesign {
-    ButtonDesign button;
-    const char *toolTip;
-    const char *designPicture;
-    const char *colorHolder, *colorPicture;
-    const char *bwHolder, *bwPicture;
-};
+using editor::ToolbarButtonCount;
+using editor::ToolbarButtonDesign;
+using editor::toolbarButtons;
 
-const ToolbarDesign toolbarDesigns[5] = {
-    {{.name = "cmdNew",
-      .place = {2310, 720, 735, 735},
-      .caption = QStringLiteral("New"),
-      .graphical = true},
-     "Clears text and starts new Scribalon",
-     ":/toolbar/cmdNew.ico",
-     "imgNewColor",
-     ":/toolbar/imgNewColor.ico",
-     "imgNewBW",
-     ":/toolbar/imgNewBW.ico"},
-    {{.name = "cmdPrint",
-      .place = {3180, 720, 735, 735},
-      .caption = QStringLiteral("Print"),
-      .graphical = true},
-     "Prints Scribalon document",
-     ":/toolbar/cmdPrint.ico",
-     "imgPrintColor",
-     ":/toolbar/imgPrintColor.ico",
-     "imgPrintBW",
-     ":/toolbar/imgPrintBW.ico"},
-    {{.name = "cmdHelp",
-      .place = {4050, 720, 735, 735},
-      .caption = QStringLiteral("Help"),
-      .graphical = true},
-     "Displays Scribalon Help",
-     ":/toolbar/cmdHelp.ico",
-     "imgHelpColor",
-     ":/toolbar/imgHelpColor.ico",
-     "imgHelpBW",
-     ":/toolbar/imgHelpBW.ico"},
-    {{.name = "cmdAbout",
-      .place = {4890, 720, 735, 735},
-      .caption = QStringLiteral("About"),
-      .graphical = true},
-     "About Scribalon",
-     ":/toolbar/cmdAbout.ico",
-     "imgAboutColor",
-     ":/toolbar/imgAboutColor.ico",
-     "imgAboutBW",
-     ":/toolbar/imgAboutBW.ico"},
-    {{.name = "cmdExit",
-      .place = {5745, 720, 735, 735},
-      .caption = QStringLiteral("Exit"),
-      .graphical = true},
-     "Exits Scribalon",
-     ":/toolbar/cmdExit.ico",
-     "imgExitColor",
-     ":/toolbar/imgExitColor.ico",
-     "imgExitBW",
-     ":/toolbar/imgExitBW.ico"},
-};
+// The toolbar's pictures: each holder's, and each button's own.
+QString toolbarPicture(const char *control)
+{
+    return QStringLiteral(":/toolbar/") + QString::fromLatin1(control) + QStringLiteral(".ico");
+}
 
-// The ten toolbar holders lie under RchTxt, between Left 1425 and 5580 at
-// Top 3810 to 3885, in the order of toolbarDesigns (colour, then black and
+ButtonDesign toolbarButtonDesign(const ToolbarButtonDesign &b)
+{
+    return {.name = b.name,
+            .place = {b.place.left, b.place.top, b.place.width, b.place.height},
+            .caption = QString::fromLatin1(b.caption),
+            .graphical = true};
+}
+
+// ResetToolbarButtons goes through the buttons in the toolbar's order, but
+// Print last.
+constexpr std::array<std::size_t, ToolbarButtonCount> resetOrder()
+{
+    constexpr std::size_t print = editor::toolbarButtonIndex("cmdPrint");
+    static_assert(print < ToolbarButtonCount);
+    std::array<std::size_t, ToolbarButtonCount> order{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i)
+        if (i != print)
+            order[at++] = i;
+    order[at] = print;
+    return order;
+}
+
+// The toolbar's picture holders lie under RchTxt, between Left 1425 and 5580
+// at Top 3810 to 3885, in the order of the toolbar (colour, then black and
 // white).
 constexpr float HolderLeft = 1425, HolderRight = 5580, HolderTop = 3810, HolderTop2 = 3885;
 constexpr float HolderSize = 480;
+constexpr int ToolbarHolderCount = 2 * int(ToolbarButtonCount);
 // Image1(0), the space's holder, is visible but placed beyond the client
 // area; the other glyph holders are hidden.
 const PlaceDesign spaceHolderDesign = {.name = "Image1(0)",
@@ -147,6 +117,36 @@ constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
 
 } // namespace
 
+struct frmNote::ToolbarControls {
+    CommandButton *frmNote::*button;
+    ImageBox *frmNote::*color;
+    ImageBox *frmNote::*bw;
+    void (frmNote::*click)();
+};
+
+const frmNote::ToolbarControls frmNote::toolbarControls[] = {
+    {.button = &frmNote::cmdNew,
+     .color = &frmNote::imgNewColor,
+     .bw = &frmNote::imgNewBW,
+     .click = &frmNote::cmdNew_Click},
+    {.button = &frmNote::cmdPrint,
+     .color = &frmNote::imgPrintColor,
+     .bw = &frmNote::imgPrintBW,
+     .click = &frmNote::cmdPrint_Click},
+    {.button = &frmNote::cmdHelp,
+     .color = &frmNote::imgHelpColor,
+     .bw = &frmNote::imgHelpBW,
+     .click = &frmNote::cmdHelp_Click},
+    {.button = &frmNote::cmdAbout,
+     .color = &frmNote::imgAboutColor,
+     .bw = &frmNote::imgAboutBW,
+     .click = &frmNote::cmdAbout_Click},
+    {.button = &frmNote::cmdExit,
+     .color = &frmNote::imgExitColor,
+     .bw = &frmNote::imgExitBW,
+     .click = &frmNote::cmdExit_Click},
+};
+
 frmNote::frmNote() : Form(formName, ClientWidth, ClientHeight)
 {
     setupWindow();
@@ -165,8 +165,9 @@ frmNote::~frmNote() = default;
 QStringList frmNote::resourceFiles()
 {
     QStringList files;
-    for (const ToolbarDesign &t : toolbarDesigns)
-        files << t.designPicture << t.colorPicture << t.bwPicture;
+    for (const ToolbarButtonDesign &b : toolbarButtons)
+        files << toolbarPicture(b.name) << toolbarPicture(b.colorHolder)
+              << toolbarPicture(b.bwHolder);
     for (const ImageDesign &d : paletteDesigns)
         files << QString::fromLatin1(d.picture);
     for (int h = 0; h < editor::GlyphHolderCount; ++h)
@@ -187,17 +188,19 @@ void frmNote::setupHolders()
 {
     // The toolbar's picture holders, and the holders of the glyphs: invisible
     // to the user. The toolbar holders lie under RchTxt, built after them.
-    ImageBox **holders[10] = {&imgNewColor,  &imgNewBW,  &imgPrintColor, &imgPrintBW,
-                              &imgHelpColor, &imgHelpBW, &imgAboutColor, &imgAboutBW,
-                              &imgExitColor, &imgExitBW};
-    for (int i = 0; i < 10; ++i) {
-        const ToolbarDesign &t = toolbarDesigns[i / 2];
+    for (int i = 0; i < ToolbarHolderCount; ++i) {
+        const ToolbarButtonDesign &b = toolbarButtons[i / 2];
+        const ToolbarControls &c = toolbarControls[i / 2];
         const bool color = i % 2 == 0;
-        *holders[i] = build(
-            this, ImageDesign{.name = color ? t.colorHolder : t.bwHolder,
-                              .place = {HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
-                                        i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize},
-                              .picture = color ? t.colorPicture : t.bwPicture});
+        const char *name = color ? b.colorHolder : b.bwHolder;
+        const QByteArray picture = toolbarPicture(name).toLatin1();
+        const float left =
+            HolderLeft + float(i) * (HolderRight - HolderLeft) / float(ToolbarHolderCount - 1);
+        this->*(color ? c.color : c.bw) = build(
+            this,
+            ImageDesign{.name = name,
+                        .place = {left, color ? HolderTop : HolderTop2, HolderSize, HolderSize},
+                        .picture = picture.constData()});
     }
     for (int h = 0; h < editor::GlyphHolderCount; ++h) {
         auto *holder = new ImageBox(this, editor::glyphHolderName(h));
@@ -218,14 +221,15 @@ void frmNote::setupToolbar()
     place(CoolBarFrame, frameDesign);
     CoolBarFrame->setAccessibleName(QStringLiteral("Toolbar"));
 
-    CommandButton **buttons[5] = {&cmdNew, &cmdPrint, &cmdHelp, &cmdAbout, &cmdExit};
-    for (int i = 0; i < 5; ++i) {
-        const ToolbarDesign &t = toolbarDesigns[i];
-        CommandButton *button = build(CoolBarFrame, t.button);
-        button->setToolTip(QString::fromLatin1(t.toolTip));
-        button->setAccessibleDescription(QString::fromLatin1(t.toolTip));
-        button->setPicture(LoadPicture(QString::fromLatin1(t.designPicture)));
-        *buttons[i] = button;
+    static_assert(std::size(toolbarControls) == ToolbarButtonCount,
+                  "one row of members for each toolbar button");
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarButtonDesign &b = toolbarButtons[i];
+        CommandButton *button = build(CoolBarFrame, toolbarButtonDesign(b));
+        button->setToolTip(QString::fromLatin1(b.toolTip));
+        button->setAccessibleDescription(QString::fromLatin1(b.toolTip));
+        button->setPicture(LoadPicture(toolbarPicture(b.name)));
+        this->*toolbarControls[i].button = button;
     }
 }
 
@@ -274,12 +278,12 @@ void frmNote::setupMenuAndDialog()
 void frmNote::setupTabOrder()
 {
     // txtEntry first; RchTxt takes the focus only when clicked; the frame
-    // takes none; then the five buttons.
-    setTabOrder(txtEntry, cmdNew);
-    setTabOrder(cmdNew, cmdPrint);
-    setTabOrder(cmdPrint, cmdHelp);
-    setTabOrder(cmdHelp, cmdAbout);
-    setTabOrder(cmdAbout, cmdExit);
+    // takes none; then the toolbar's buttons, left to right.
+    QWidget *previous = txtEntry;
+    for (const ToolbarControls &c : toolbarControls) {
+        setTabOrder(previous, this->*c.button);
+        previous = this->*c.button;
+    }
     txtEntry->setFocus();
 }
 
@@ -295,11 +299,8 @@ void frmNote::setupHandlers()
     RchTxt->MouseUp = [this](int b, int s, float x, float y) { RchTxt_MouseUp(b, s, x, y); };
     mnuCopyText->Click = [this] { mnuCopyText_Click(); };
     mnuCopyPicture->Click = [this] { mnuCopyPicture_Click(); };
-    cmdNew->Click = [this] { cmdNew_Click(); };
-    cmdPrint->Click = [this] { cmdPrint_Click(); };
-    cmdHelp->Click = [this] { cmdHelp_Click(); };
-    cmdAbout->Click = [this] { cmdAbout_Click(); };
-    cmdExit->Click = [this] { cmdExit_Click(); };
+    for (const ToolbarControls &c : toolbarControls)
+        (this->*c.button)->Click = [this, click = c.click] { (this->*click)(); };
 }
 
 void frmNote::setupHover()
@@ -307,8 +308,10 @@ void frmNote::setupHover()
     // The buttons highlight themselves; the palette and the entry box reset
     // them, and so do the frame's bare background, the window's background,
     // the glyph document and leaving the window.
-    for (CommandButton *b : {cmdNew, cmdPrint, cmdHelp, cmdAbout, cmdExit})
+    for (const ToolbarControls &c : toolbarControls) {
+        CommandButton *b = this->*c.button;
         b->MouseMove = [this, b](int, int, float, float) { HighlightToolbarButton(b); };
+    }
     for (ImageBox *image : imgT)
         image->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
     txtEntry->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
@@ -653,13 +656,15 @@ void frmNote::cmdExit_Click()
 
 // ---- Toolbar hover highlighting -------------------------------------------
 
-std::array<frmNote::ToolbarPictures, 5> frmNote::toolbarInResetOrder() const
+std::array<frmNote::ToolbarPictures, ToolbarButtonCount> frmNote::toolbarInResetOrder() const
 {
-    return {{{cmdNew, imgNewColor, imgNewBW},
-             {cmdHelp, imgHelpColor, imgHelpBW},
-             {cmdAbout, imgAboutColor, imgAboutBW},
-             {cmdExit, imgExitColor, imgExitBW},
-             {cmdPrint, imgPrintColor, imgPrintBW}}};
+    static constexpr std::array<std::size_t, ToolbarButtonCount> order = resetOrder();
+    std::array<ToolbarPictures, ToolbarButtonCount> pictures{};
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarControls &c = toolbarControls[order[i]];
+        pictures[i] = {this->*c.button, this->*c.color, this->*c.bw};
+    }
+    return pictures;
 }
 
 bool frmNote::isHighlighted(const CommandButton *button) const

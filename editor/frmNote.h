@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "editor/glyphs.h"
+#include "editor/toolbartable.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/popupmenu.h"
@@ -29,6 +30,7 @@ public:
 
     // The controls, for the window's own handlers and for tests.
     platform::Frame *CoolBarFrame;
+    // The toolbar's buttons (editor/toolbartable.h).
     platform::CommandButton *cmdNew, *cmdPrint, *cmdHelp, *cmdAbout, *cmdExit;
     platform::TextBox *txtEntry;
     platform::RichTextBox *RchTxt;
@@ -103,12 +105,17 @@ private:
     bool PasteGlyph(const QImage &picture);
     void ReportPrintError(int number, const QString &description);
 
+    // The members and the Click handler of each toolbar button, in the
+    // order of editor::toolbarButtons (frmNote.cpp).
+    struct ToolbarControls;
+    static const ToolbarControls toolbarControls[];
+
     struct ToolbarPictures {
         platform::CommandButton *button;
         platform::ImageBox *color;
         platform::ImageBox *bw;
     };
-    std::array<ToolbarPictures, 5> toolbarInResetOrder() const;
+    std::array<ToolbarPictures, editor::ToolbarButtonCount> toolbarInResetOrder() const;
 
     // The key code of the key whose characters are being typed: a Backspace
     // character counts only when it comes from the Backspace key.
