@@ -145,9 +145,9 @@ void frmAbout::Form_Load()
     setKeyPreview(true);
 }
 
-void frmAbout::picIcon_MouseMove(int Button, int Shift, float X, float Y)
+void frmAbout::picIcon_MouseMove(int button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Button);
+    Q_UNUSED(button);
     Q_UNUSED(Shift);
     if (X > 0 && X < 60) {
         Module1::IconHitX = true;

@@ -493,10 +493,10 @@ void frmNote::RchTxt_KeyPress(int &KeyAscii)
 // What a copy puts on the clipboard stays there until the next character
 // typed, whose glyph takes its place; the menu changes neither box.
 
-void frmNote::RchTxt_MouseUp(int Button, int Shift, float X, float Y)
+void frmNote::RchTxt_MouseUp(int button, int Shift, float X, float Y)
 {
     Q_UNUSED(Shift);
-    if (Button == vbRightButton)
+    if (button == vbRightButton)
         ShowCopyMenu(QPoint(pixelsX(X), pixelsY(Y)));
 }
 
@@ -696,9 +696,9 @@ void frmNote::HighlightToolbarButton(CommandButton *button)
     }
 }
 
-void frmNote::Form_MouseMove(int Button, int Shift, float X, float Y)
+void frmNote::Form_MouseMove(int button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Button);
+    Q_UNUSED(button);
     Q_UNUSED(Shift);
     Q_UNUSED(X);
     Q_UNUSED(Y);

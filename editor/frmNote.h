@@ -61,7 +61,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_CloseBox() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void Form_MouseMove(int button, int Shift, float X, float Y) override;
     void Form_MouseLeave() override;
 
 private:
@@ -82,7 +82,7 @@ private:
     void RchTxt_Click();
     void RchTxt_KeyDown(int &KeyCode, int Shift);
     void RchTxt_KeyPress(int &KeyAscii);
-    void RchTxt_MouseUp(int Button, int Shift, float X, float Y);
+    void RchTxt_MouseUp(int button, int Shift, float X, float Y);
     void mnuCopyText_Click();
     void mnuCopyPicture_Click();
     // What a copy of a note too tall for one PNG picture says it copied.
