@@ -17,7 +17,7 @@ class CommonDialog;
 class PictureCopy;
 } // namespace platform
 
-// The hieroglyph editor: a toolbar frame with five buttons, the glyph
+// The hieroglyph editor: a toolbar frame with its buttons, the glyph
 // palette and the entry box txtEntry above the glyph document RchTxt. Every
 // character typed into the entry box puts its glyph picture into the glyph
 // document at the same position.
