@@ -33,36 +33,52 @@ const QString disclaimer = QStringLiteral(
     "package's copyright file.");
 
 // The design, in the order the controls are built.
-const PlaceDesign iconDesign = {"picIcon", 240, 240, 540, 540};
-const LabelDesign titleDesign = {
-    "lblTitle", 1050,  150, 3885, 570, QStringLiteral("Scribalon"), {"Times New Roman", 27.75},
-    0x00000080, false, true};
-const LabelDesign versionDesign = {
-    "lblVersion", 1050, 780, 3885, 225, QStringLiteral("Version 2.0"), {"Comic Sans MS", 9}};
-const LabelDesign copyrightDesign = {"lblCopyright", 1065,           1050, 3900, 435,
-                                     QString(),      {"Arial", 8.25}};
+const PlaceDesign iconDesign = {.name = "picIcon", .place = {240, 240, 540, 540}};
+const LabelDesign titleDesign = {.name = "lblTitle",
+                                 .place = {1050, 150, 3885, 570},
+                                 .caption = QStringLiteral("Scribalon"),
+                                 .foreColor = 0x00000080,
+                                 .font = {.family = "Times New Roman", .points = 27.75},
+                                 .centred = true};
+const LabelDesign versionDesign = {.name = "lblVersion",
+                                   .place = {1050, 780, 3885, 225},
+                                   .caption = QStringLiteral("Version 2.0"),
+                                   .font = {.family = "Comic Sans MS", .points = 9}};
+const LabelDesign copyrightDesign = {.name = "lblCopyright",
+                                     .place = {1065, 1050, 3900, 435},
+                                     .font = {.family = "Arial", .points = 8.25}};
 const LabelDesign descriptionDesign = {
-    "lblDescription",
-    1050,
-    1470,
-    3885,
-    780,
-    QStringLiteral("Create letters, notes and documents in phonetically correct Hieroglyphs. "
-                   "Send letters in code to friends."),
-    {"Comic Sans MS", 9},
-    0x00000000};
-const LabelDesign disclaimerDesign = {"lblDisclaimer", 225,       2325, 3900, 1230, disclaimer,
-                                      {"Arial", 8.25}, 0x00000000};
+    .name = "lblDescription",
+    .place = {1050, 1470, 3885, 780},
+    .caption = QStringLiteral("Create letters, notes and documents in phonetically correct "
+                              "Hieroglyphs. Send letters in code to friends."),
+    .foreColor = 0x00000000,
+    .font = {.family = "Comic Sans MS", .points = 9}};
+const LabelDesign disclaimerDesign = {.name = "lblDisclaimer",
+                                      .place = {225, 2325, 3900, 1230},
+                                      .caption = disclaimer,
+                                      .foreColor = 0x00000000,
+                                      .font = {.family = "Arial", .points = 8.25}};
 // The etched separator: a grey line with a white one just below it. The
 // white line is built first, so that the grey one lies over its upper half.
 const LineDesign separatorDesigns[2] = {
-    {"Line1(0)", 240, 2280, 5450, 2280, 0x00FFFFFF, 2},
-    {"Line1(1)", 225, 2265, 5450, 2265, 0x00808080, 1},
+    {.name = "Line1(0)",
+     .from = {240, 2280},
+     .to = {5450, 2280},
+     .color = 0x00FFFFFF,
+     .widthPixels = 2},
+    {.name = "Line1(1)",
+     .from = {225, 2265},
+     .to = {5450, 2265},
+     .color = 0x00808080,
+     .widthPixels = 1},
 };
 // In tab order: OK has the focus when the box opens.
-const ButtonDesign okDesign = {"cmdOK", QStringLiteral("OK"), 4245, 2640, 1260, 345};
-const ButtonDesign sysInfoDesign = {
-    "cmdSysInfo", QStringLiteral("&System Info..."), 4260, 3075, 1245, 345};
+const ButtonDesign okDesign = {
+    .name = "cmdOK", .place = {4245, 2640, 1260, 345}, .caption = QStringLiteral("OK")};
+const ButtonDesign sysInfoDesign = {.name = "cmdSysInfo",
+                                    .place = {4260, 3075, 1245, 345},
+                                    .caption = QStringLiteral("&System Info...")};
 
 } // namespace
 
@@ -129,9 +145,9 @@ void frmAbout::Form_Load()
     setKeyPreview(true);
 }
 
-void frmAbout::picIcon_MouseMove(int Button, int Shift, float X, float Y)
+void frmAbout::picIcon_MouseMove(int button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Button);
+    Q_UNUSED(button);
     Q_UNUSED(Shift);
     if (X > 0 && X < 60) {
         Module1::IconHitX = true;

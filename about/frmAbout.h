@@ -39,7 +39,7 @@ private:
     void setupButtons();
     void setupHandlers();
 
-    void picIcon_MouseMove(int Button, int Shift, float X, float Y);
+    void picIcon_MouseMove(int button, int Shift, float X, float Y);
     void cmdOK_Click();
     void cmdSysInfo_Click();
     // Shows the credits window modally over the box.

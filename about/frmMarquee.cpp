@@ -34,22 +34,24 @@ constexpr float StepTwips = 25;
 
 // The design, in the order the controls are built. The credits label lives
 // in the strip's inner area, which clips it; its place is relative to it.
-const PlaceDesign stripDesign = {"Picture1", 0, 45, 4230, 300};
+const PlaceDesign stripDesign = {.name = "Picture1", .place = {0, 45, 4230, 300}};
 constexpr float LabelLeft = 435, LabelTop = -15;
 // The row of glyphs between the strip and the Close button, spelling
 // "SCRIBA", the scribe.
 const ImageDesign imageDesigns[6] = {
-    {"Image1", 135, 495, 480, 480, ":/glyphs/imgS.bmp"},
-    {"Image2", 675, 450, 480, 480, ":/glyphs/imgC.bmp"},
-    {"Image3", 1350, 450, 480, 480, ":/glyphs/imgR.bmp"},
-    {"Image4", 2325, 435, 480, 480, ":/glyphs/imgI.bmp"},
-    {"Image5", 2880, 390, 480, 480, ":/glyphs/ImgB.bmp"},
-    {"Image6", 3585, 405, 480, 480, ":/glyphs/imgA.bmp"},
+    {.name = "Image1", .place = {135, 495, 480, 480}, .picture = ":/glyphs/imgS.bmp"},
+    {.name = "Image2", .place = {675, 450, 480, 480}, .picture = ":/glyphs/imgC.bmp"},
+    {.name = "Image3", .place = {1350, 450, 480, 480}, .picture = ":/glyphs/imgR.bmp"},
+    {.name = "Image4", .place = {2325, 435, 480, 480}, .picture = ":/glyphs/imgI.bmp"},
+    {.name = "Image5", .place = {2880, 390, 480, 480}, .picture = ":/glyphs/ImgB.bmp"},
+    {.name = "Image6", .place = {3585, 405, 480, 480}, .picture = ":/glyphs/imgA.bmp"},
 };
 constexpr char ImageWord[] = "SCRIBA";
 // Built after the glyphs, so that it lies over the two it overlaps.
-const ButtonDesign exitDesign = {
-    "cmdMarqueeExit", QStringLiteral("Close"), 1635, 870, 1155, 390, {}, true};
+const ButtonDesign exitDesign = {.name = "cmdMarqueeExit",
+                                 .place = {1635, 870, 1155, 390},
+                                 .caption = QStringLiteral("Close"),
+                                 .graphical = true};
 
 } // namespace
 

@@ -39,23 +39,42 @@ std::uint32_t classicColor(int index)
 
 // The design, in the order the controls are built: the border image lies
 // under every other control.
-const PlaceDesign borderDesign = {"imgSplashLogo", 15, 0, 6705, 4950};
-const ImageDesign iconDesign = {"Image1", 330, 180, 480, 480, ProgramIconResource};
-const LabelDesign titleDesign = {
-    "Label3",   945, 105, 2355, 450, QStringLiteral("Scribalon "), {"Arial", 21.75, true},
-    0x0080C0FF, true};
-const LineDesign ruleDesign = {"Line1", 945, 705, 5610, 705, 0x000000C0, 4};
-const LabelDesign versionDesign = {
-    "Label4", 960, 750, 2295, 255, QStringLiteral("Version 2.0"), {}, 0x000080FF, true};
-const LabelDesign blurbDesign = {
-    "lblBlurb", 750, 2145, 5115, 615, blurb, {"MS Sans Serif", 8.25, true}, vbInactiveBorder, true};
+const PlaceDesign borderDesign = {.name = "imgSplashLogo", .place = {15, 0, 6705, 4950}};
+const ImageDesign iconDesign = {
+    .name = "Image1", .place = {330, 180, 480, 480}, .picture = ProgramIconResource};
+const LabelDesign titleDesign = {.name = "Label3",
+                                 .place = {945, 105, 2355, 450},
+                                 .caption = QStringLiteral("Scribalon "),
+                                 .transparent = true,
+                                 .foreColor = 0x0080C0FF,
+                                 .font = {.family = "Arial", .points = 21.75, .bold = true}};
+const LineDesign ruleDesign = {
+    .name = "Line1", .from = {945, 705}, .to = {5610, 705}, .color = 0x000000C0, .widthPixels = 4};
+const LabelDesign versionDesign = {.name = "Label4",
+                                   .place = {960, 750, 2295, 255},
+                                   .caption = QStringLiteral("Version 2.0"),
+                                   .transparent = true,
+                                   .foreColor = 0x000080FF};
+const LabelDesign blurbDesign = {.name = "lblBlurb",
+                                 .place = {750, 2145, 5115, 615},
+                                 .caption = blurb,
+                                 .transparent = true,
+                                 .foreColor = vbInactiveBorder,
+                                 .font = {.family = "MS Sans Serif", .points = 8.25, .bold = true}};
 // The website's address without its scheme.
-const ButtonDesign internetDesign = {"cmdInternet", hostOf(frmSplash::WebsiteURL), 1980, 3675, 2895,
-                                     345,           {"Arial", 9.75, true, true}};
-const ButtonDesign exitDesign = {"cmdExit", QStringLiteral("Exit"), 1605, 4065, 1530,
-                                 375,       {"Arial", 11.25}};
-const ButtonDesign toProgramDesign = {
-    "cmdToProgram", QStringLiteral("To Scribalon"), 3465, 4065, 1680, 375, {"Arial", 11.25}};
+const ButtonDesign internetDesign = {
+    .name = "cmdInternet",
+    .place = {1980, 3675, 2895, 345},
+    .caption = hostOf(frmSplash::WebsiteURL),
+    .font = {.family = "Arial", .points = 9.75, .bold = true, .underline = true}};
+const ButtonDesign exitDesign = {.name = "cmdExit",
+                                 .place = {1605, 4065, 1530, 375},
+                                 .caption = QStringLiteral("Exit"),
+                                 .font = {.family = "Arial", .points = 11.25}};
+const ButtonDesign toProgramDesign = {.name = "cmdToProgram",
+                                      .place = {3465, 4065, 1680, 375},
+                                      .caption = QStringLiteral("To Scribalon"),
+                                      .font = {.family = "Arial", .points = 11.25}};
 
 } // namespace
 

@@ -26,100 +26,88 @@ namespace
 // are placed relative to its top left corner.
 constexpr float ClientWidth = 8850, ClientHeight = 7050;
 
-// The toolbar: each button with its tool tip and its design-time picture
-// (the black-and-white drawing, a picture of its own), and its two picture
-// holders, coloured and black and white.
-struct ToolbarDesign {
-    ButtonDesign button;
-    const char *toolTip;
-    const char *designPicture;
-    const char *colorHolder, *colorPicture;
-    const char *bwHolder, *bwPicture;
-};
+using editor::ToolbarButtonCount;
+using editor::ToolbarButtonDesign;
+using editor::toolbarButtons;
 
-const ToolbarDesign toolbarDesigns[5] = {
-    {{"cmdNew", QStringLiteral("New"), 2310, 720, 735, 735, {}, true},
-     "Clears text and starts new Scribalon",
-     ":/toolbar/cmdNew.ico",
-     "imgNewColor",
-     ":/toolbar/imgNewColor.ico",
-     "imgNewBW",
-     ":/toolbar/imgNewBW.ico"},
-    {{"cmdPrint", QStringLiteral("Print"), 3180, 720, 735, 735, {}, true},
-     "Prints Scribalon document",
-     ":/toolbar/cmdPrint.ico",
-     "imgPrintColor",
-     ":/toolbar/imgPrintColor.ico",
-     "imgPrintBW",
-     ":/toolbar/imgPrintBW.ico"},
-    {{"cmdHelp", QStringLiteral("Help"), 4050, 720, 735, 735, {}, true},
-     "Displays Scribalon Help",
-     ":/toolbar/cmdHelp.ico",
-     "imgHelpColor",
-     ":/toolbar/imgHelpColor.ico",
-     "imgHelpBW",
-     ":/toolbar/imgHelpBW.ico"},
-    {{"cmdAbout", QStringLiteral("About"), 4890, 720, 735, 735, {}, true},
-     "About Scribalon",
-     ":/toolbar/cmdAbout.ico",
-     "imgAboutColor",
-     ":/toolbar/imgAboutColor.ico",
-     "imgAboutBW",
-     ":/toolbar/imgAboutBW.ico"},
-    {{"cmdExit", QStringLiteral("Exit"), 5745, 720, 735, 735, {}, true},
-     "Exits Scribalon",
-     ":/toolbar/cmdExit.ico",
-     "imgExitColor",
-     ":/toolbar/imgExitColor.ico",
-     "imgExitBW",
-     ":/toolbar/imgExitBW.ico"},
-};
+// The toolbar's pictures: each holder's, and each button's own.
+QString toolbarPicture(const char *control)
+{
+    return QStringLiteral(":/toolbar/") + QString::fromLatin1(control) + QStringLiteral(".ico");
+}
 
-// The ten toolbar holders lie under RchTxt, between Left 1425 and 5580 at
-// Top 3810 to 3885, in the order of toolbarDesigns (colour, then black and
+ButtonDesign toolbarButtonDesign(const ToolbarButtonDesign &b)
+{
+    return {.name = b.name,
+            .place = {b.place.left, b.place.top, b.place.width, b.place.height},
+            .caption = QString::fromLatin1(b.caption),
+            .graphical = true};
+}
+
+// ResetToolbarButtons goes through the buttons in the toolbar's order, but
+// Print last.
+constexpr std::array<std::size_t, ToolbarButtonCount> resetOrder()
+{
+    constexpr std::size_t print = editor::toolbarButtonIndex("cmdPrint");
+    static_assert(print < ToolbarButtonCount);
+    std::array<std::size_t, ToolbarButtonCount> order{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i)
+        if (i != print)
+            order[at++] = i;
+    order[at] = print;
+    return order;
+}
+
+// The toolbar's picture holders lie under RchTxt, between Left 1425 and 5580
+// at Top 3810 to 3885, in the order of the toolbar (colour, then black and
 // white).
 constexpr float HolderLeft = 1425, HolderRight = 5580, HolderTop = 3810, HolderTop2 = 3885;
 constexpr float HolderSize = 480;
+constexpr int ToolbarHolderCount = 2 * int(ToolbarButtonCount);
 // Image1(0), the space's holder, is visible but placed beyond the client
 // area; the other glyph holders are hidden.
-const PlaceDesign spaceHolderDesign = {"Image1(0)", 9525, 375, HolderSize, HolderSize};
+const PlaceDesign spaceHolderDesign = {.name = "Image1(0)",
+                                       .place = {9525, 375, HolderSize, HolderSize}};
 
 // The glyph palette, inside the frame: imgTA to imgTZ, one image a letter in
 // alphabetical order. Each one's tool tip and accessible name is its
 // letter's glyph name in the sign table (editor/glyphtable.h), so that the
 // palette and the document's reading of a glyph never disagree.
+// clang-format off
 const ImageDesign paletteDesigns[26] = {
-    {"imgTA", 1335, 345, HolderSize, HolderSize, ":/palette/imgTA.ico"},
-    {"imgTB", 4410, 210, HolderSize, HolderSize, ":/palette/imgTB.ico"},
-    {"imgTC", 5100, 180, HolderSize, HolderSize, ":/palette/imgTC.ico"},
-    {"imgTD", 5775, 120, HolderSize, HolderSize, ":/palette/imgTD.ico"},
-    {"imgTE", 900, 615, HolderSize, HolderSize, ":/palette/imgTE.ico"},
-    {"imgTF", 6405, 195, HolderSize, HolderSize, ":/palette/imgTF.ico"},
-    {"imgTG", 285, 180, HolderSize, HolderSize, ":/palette/imgTG.ico"},
-    {"imgTH", 540, 1035, HolderSize, HolderSize, ":/palette/imgTH.ico"},
-    {"imgTI", 1725, 150, HolderSize, HolderSize, ":/palette/imgTI.ico"},
-    {"imgTJ", 6780, 105, HolderSize, HolderSize, ":/palette/imgTJ.ico"},
-    {"imgTK", 7305, 150, HolderSize, HolderSize, ":/palette/imgTK.ico"},
-    {"imgTL", 8040, 135, HolderSize, HolderSize, ":/palette/imgTL.ico"},
-    {"imgTM", 3765, 150, HolderSize, HolderSize, ":/palette/imgTM.ico"},
-    {"imgTN", 2655, 180, HolderSize, HolderSize, ":/palette/imgTN.ico"},
-    {"imgTO", 8265, 540, HolderSize, HolderSize, ":/palette/imgTO.ico"},
-    {"imgTP", 15, 690, HolderSize, HolderSize, ":/palette/imgTP.ico"},
-    {"imgTQ", 2130, 150, HolderSize, HolderSize, ":/palette/imgTQ.ico"},
-    {"imgTR", 3180, 165, HolderSize, HolderSize, ":/palette/imgTR.ico"},
-    {"imgTS", 840, 120, HolderSize, HolderSize, ":/palette/imgTS.ico"},
-    {"imgTT", 1770, 795, HolderSize, HolderSize, ":/palette/imgTT.ico"},
-    {"imgTU", 7365, 1095, HolderSize, HolderSize, ":/palette/imgTU.ico"},
-    {"imgTV", 7080, 645, HolderSize, HolderSize, ":/palette/imgTV.ico"},
-    {"imgTW", 7770, 585, HolderSize, HolderSize, ":/palette/imgTW.ico"},
-    {"imgTX", 6585, 960, HolderSize, HolderSize, ":/palette/imgTX.ico"},
-    {"imgTY", 1320, 1095, HolderSize, HolderSize, ":/palette/imgTY.ico"},
-    {"imgTZ", 8130, 1065, HolderSize, HolderSize, ":/palette/imgTZ.ico"},
+    {.name = "imgTA", .place = {1335,  345, HolderSize, HolderSize}, .picture = ":/palette/imgTA.ico"},
+    {.name = "imgTB", .place = {4410,  210, HolderSize, HolderSize}, .picture = ":/palette/imgTB.ico"},
+    {.name = "imgTC", .place = {5100,  180, HolderSize, HolderSize}, .picture = ":/palette/imgTC.ico"},
+    {.name = "imgTD", .place = {5775,  120, HolderSize, HolderSize}, .picture = ":/palette/imgTD.ico"},
+    {.name = "imgTE", .place = {900,   615, HolderSize, HolderSize}, .picture = ":/palette/imgTE.ico"},
+    {.name = "imgTF", .place = {6405,  195, HolderSize, HolderSize}, .picture = ":/palette/imgTF.ico"},
+    {.name = "imgTG", .place = {285,   180, HolderSize, HolderSize}, .picture = ":/palette/imgTG.ico"},
+    {.name = "imgTH", .place = {540,  1035, HolderSize, HolderSize}, .picture = ":/palette/imgTH.ico"},
+    {.name = "imgTI", .place = {1725,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTI.ico"},
+    {.name = "imgTJ", .place = {6780,  105, HolderSize, HolderSize}, .picture = ":/palette/imgTJ.ico"},
+    {.name = "imgTK", .place = {7305,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTK.ico"},
+    {.name = "imgTL", .place = {8040,  135, HolderSize, HolderSize}, .picture = ":/palette/imgTL.ico"},
+    {.name = "imgTM", .place = {3765,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTM.ico"},
+    {.name = "imgTN", .place = {2655,  180, HolderSize, HolderSize}, .picture = ":/palette/imgTN.ico"},
+    {.name = "imgTO", .place = {8265,  540, HolderSize, HolderSize}, .picture = ":/palette/imgTO.ico"},
+    {.name = "imgTP", .place = {15,    690, HolderSize, HolderSize}, .picture = ":/palette/imgTP.ico"},
+    {.name = "imgTQ", .place = {2130,  150, HolderSize, HolderSize}, .picture = ":/palette/imgTQ.ico"},
+    {.name = "imgTR", .place = {3180,  165, HolderSize, HolderSize}, .picture = ":/palette/imgTR.ico"},
+    {.name = "imgTS", .place = {840,   120, HolderSize, HolderSize}, .picture = ":/palette/imgTS.ico"},
+    {.name = "imgTT", .place = {1770,  795, HolderSize, HolderSize}, .picture = ":/palette/imgTT.ico"},
+    {.name = "imgTU", .place = {7365, 1095, HolderSize, HolderSize}, .picture = ":/palette/imgTU.ico"},
+    {.name = "imgTV", .place = {7080,  645, HolderSize, HolderSize}, .picture = ":/palette/imgTV.ico"},
+    {.name = "imgTW", .place = {7770,  585, HolderSize, HolderSize}, .picture = ":/palette/imgTW.ico"},
+    {.name = "imgTX", .place = {6585,  960, HolderSize, HolderSize}, .picture = ":/palette/imgTX.ico"},
+    {.name = "imgTY", .place = {1320, 1095, HolderSize, HolderSize}, .picture = ":/palette/imgTY.ico"},
+    {.name = "imgTZ", .place = {8130, 1065, HolderSize, HolderSize}, .picture = ":/palette/imgTZ.ico"},
 };
+// clang-format on
 
-const PlaceDesign frameDesign = {"CoolBarFrame", 15, 15, 8805, 2895};
-const PlaceDesign entryDesign = {"txtEntry", 150, 1620, 8670, 1125};
-const PlaceDesign documentDesign = {"RchTxt", 30, 2895, 8805, 4095};
+const PlaceDesign frameDesign = {.name = "CoolBarFrame", .place = {15, 15, 8805, 2895}};
+const PlaceDesign entryDesign = {.name = "txtEntry", .place = {150, 1620, 8670, 1125}};
+const PlaceDesign documentDesign = {.name = "RchTxt", .place = {30, 2895, 8805, 4095}};
 
 constexpr std::uint32_t WindowBackColor = 0x00FFFFFF;
 constexpr std::uint32_t EntryBackColor = 0x00C0C0C0; // silver
@@ -128,6 +116,36 @@ constexpr std::uint32_t EntryForeColor = 0x00800000; // navy
 constexpr const char *HelpFileName = "\\ScribaHelp.HLP";
 
 } // namespace
+
+struct frmNote::ToolbarControls {
+    CommandButton *frmNote::*button;
+    ImageBox *frmNote::*color;
+    ImageBox *frmNote::*bw;
+    void (frmNote::*click)();
+};
+
+const frmNote::ToolbarControls frmNote::toolbarControls[] = {
+    {.button = &frmNote::cmdNew,
+     .color = &frmNote::imgNewColor,
+     .bw = &frmNote::imgNewBW,
+     .click = &frmNote::cmdNew_Click},
+    {.button = &frmNote::cmdPrint,
+     .color = &frmNote::imgPrintColor,
+     .bw = &frmNote::imgPrintBW,
+     .click = &frmNote::cmdPrint_Click},
+    {.button = &frmNote::cmdHelp,
+     .color = &frmNote::imgHelpColor,
+     .bw = &frmNote::imgHelpBW,
+     .click = &frmNote::cmdHelp_Click},
+    {.button = &frmNote::cmdAbout,
+     .color = &frmNote::imgAboutColor,
+     .bw = &frmNote::imgAboutBW,
+     .click = &frmNote::cmdAbout_Click},
+    {.button = &frmNote::cmdExit,
+     .color = &frmNote::imgExitColor,
+     .bw = &frmNote::imgExitBW,
+     .click = &frmNote::cmdExit_Click},
+};
 
 frmNote::frmNote() : Form(formName, ClientWidth, ClientHeight)
 {
@@ -147,8 +165,9 @@ frmNote::~frmNote() = default;
 QStringList frmNote::resourceFiles()
 {
     QStringList files;
-    for (const ToolbarDesign &t : toolbarDesigns)
-        files << t.designPicture << t.colorPicture << t.bwPicture;
+    for (const ToolbarButtonDesign &b : toolbarButtons)
+        files << toolbarPicture(b.name) << toolbarPicture(b.colorHolder)
+              << toolbarPicture(b.bwHolder);
     for (const ImageDesign &d : paletteDesigns)
         files << QString::fromLatin1(d.picture);
     for (int h = 0; h < editor::GlyphHolderCount; ++h)
@@ -169,17 +188,19 @@ void frmNote::setupHolders()
 {
     // The toolbar's picture holders, and the holders of the glyphs: invisible
     // to the user. The toolbar holders lie under RchTxt, built after them.
-    ImageBox **holders[10] = {&imgNewColor,  &imgNewBW,  &imgPrintColor, &imgPrintBW,
-                              &imgHelpColor, &imgHelpBW, &imgAboutColor, &imgAboutBW,
-                              &imgExitColor, &imgExitBW};
-    for (int i = 0; i < 10; ++i) {
-        const ToolbarDesign &t = toolbarDesigns[i / 2];
+    for (int i = 0; i < ToolbarHolderCount; ++i) {
+        const ToolbarButtonDesign &b = toolbarButtons[i / 2];
+        const ToolbarControls &c = toolbarControls[i / 2];
         const bool color = i % 2 == 0;
-        *holders[i] =
-            build(this, ImageDesign{color ? t.colorHolder : t.bwHolder,
-                                    HolderLeft + float(i) * (HolderRight - HolderLeft) / 9.0f,
-                                    i % 2 ? HolderTop2 : HolderTop, HolderSize, HolderSize,
-                                    color ? t.colorPicture : t.bwPicture});
+        const char *name = color ? b.colorHolder : b.bwHolder;
+        const QByteArray picture = toolbarPicture(name).toLatin1();
+        const float left =
+            HolderLeft + float(i) * (HolderRight - HolderLeft) / float(ToolbarHolderCount - 1);
+        this->*(color ? c.color : c.bw) = build(
+            this,
+            ImageDesign{.name = name,
+                        .place = {left, color ? HolderTop : HolderTop2, HolderSize, HolderSize},
+                        .picture = picture.constData()});
     }
     for (int h = 0; h < editor::GlyphHolderCount; ++h) {
         auto *holder = new ImageBox(this, editor::glyphHolderName(h));
@@ -200,14 +221,15 @@ void frmNote::setupToolbar()
     place(CoolBarFrame, frameDesign);
     CoolBarFrame->setAccessibleName(QStringLiteral("Toolbar"));
 
-    CommandButton **buttons[5] = {&cmdNew, &cmdPrint, &cmdHelp, &cmdAbout, &cmdExit};
-    for (int i = 0; i < 5; ++i) {
-        const ToolbarDesign &t = toolbarDesigns[i];
-        CommandButton *button = build(CoolBarFrame, t.button);
-        button->setToolTip(QString::fromLatin1(t.toolTip));
-        button->setAccessibleDescription(QString::fromLatin1(t.toolTip));
-        button->setPicture(LoadPicture(QString::fromLatin1(t.designPicture)));
-        *buttons[i] = button;
+    static_assert(std::size(toolbarControls) == ToolbarButtonCount,
+                  "one row of members for each toolbar button");
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarButtonDesign &b = toolbarButtons[i];
+        CommandButton *button = build(CoolBarFrame, toolbarButtonDesign(b));
+        button->setToolTip(QString::fromLatin1(b.toolTip));
+        button->setAccessibleDescription(QString::fromLatin1(b.toolTip));
+        button->setPicture(LoadPicture(toolbarPicture(b.name)));
+        this->*toolbarControls[i].button = button;
     }
 }
 
@@ -256,12 +278,12 @@ void frmNote::setupMenuAndDialog()
 void frmNote::setupTabOrder()
 {
     // txtEntry first; RchTxt takes the focus only when clicked; the frame
-    // takes none; then the five buttons.
-    setTabOrder(txtEntry, cmdNew);
-    setTabOrder(cmdNew, cmdPrint);
-    setTabOrder(cmdPrint, cmdHelp);
-    setTabOrder(cmdHelp, cmdAbout);
-    setTabOrder(cmdAbout, cmdExit);
+    // takes none; then the toolbar's buttons, left to right.
+    QWidget *previous = txtEntry;
+    for (const ToolbarControls &c : toolbarControls) {
+        setTabOrder(previous, this->*c.button);
+        previous = this->*c.button;
+    }
     txtEntry->setFocus();
 }
 
@@ -277,11 +299,8 @@ void frmNote::setupHandlers()
     RchTxt->MouseUp = [this](int b, int s, float x, float y) { RchTxt_MouseUp(b, s, x, y); };
     mnuCopyText->Click = [this] { mnuCopyText_Click(); };
     mnuCopyPicture->Click = [this] { mnuCopyPicture_Click(); };
-    cmdNew->Click = [this] { cmdNew_Click(); };
-    cmdPrint->Click = [this] { cmdPrint_Click(); };
-    cmdHelp->Click = [this] { cmdHelp_Click(); };
-    cmdAbout->Click = [this] { cmdAbout_Click(); };
-    cmdExit->Click = [this] { cmdExit_Click(); };
+    for (const ToolbarControls &c : toolbarControls)
+        (this->*c.button)->Click = [this, click = c.click] { (this->*click)(); };
 }
 
 void frmNote::setupHover()
@@ -289,8 +308,10 @@ void frmNote::setupHover()
     // The buttons highlight themselves; the palette and the entry box reset
     // them, and so do the frame's bare background, the window's background,
     // the glyph document and leaving the window.
-    for (CommandButton *b : {cmdNew, cmdPrint, cmdHelp, cmdAbout, cmdExit})
+    for (const ToolbarControls &c : toolbarControls) {
+        CommandButton *b = this->*c.button;
         b->MouseMove = [this, b](int, int, float, float) { HighlightToolbarButton(b); };
+    }
     for (ImageBox *image : imgT)
         image->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
     txtEntry->MouseMove = [this](int, int, float, float) { ResetToolbarButtons(); };
@@ -472,10 +493,10 @@ void frmNote::RchTxt_KeyPress(int &KeyAscii)
 // What a copy puts on the clipboard stays there until the next character
 // typed, whose glyph takes its place; the menu changes neither box.
 
-void frmNote::RchTxt_MouseUp(int Button, int Shift, float X, float Y)
+void frmNote::RchTxt_MouseUp(int button, int Shift, float X, float Y)
 {
     Q_UNUSED(Shift);
-    if (Button == vbRightButton)
+    if (button == vbRightButton)
         ShowCopyMenu(QPoint(pixelsX(X), pixelsY(Y)));
 }
 
@@ -635,13 +656,15 @@ void frmNote::cmdExit_Click()
 
 // ---- Toolbar hover highlighting -------------------------------------------
 
-std::array<frmNote::ToolbarPictures, 5> frmNote::toolbarInResetOrder() const
+std::array<frmNote::ToolbarPictures, ToolbarButtonCount> frmNote::toolbarInResetOrder() const
 {
-    return {{{cmdNew, imgNewColor, imgNewBW},
-             {cmdHelp, imgHelpColor, imgHelpBW},
-             {cmdAbout, imgAboutColor, imgAboutBW},
-             {cmdExit, imgExitColor, imgExitBW},
-             {cmdPrint, imgPrintColor, imgPrintBW}}};
+    static constexpr std::array<std::size_t, ToolbarButtonCount> order = resetOrder();
+    std::array<ToolbarPictures, ToolbarButtonCount> pictures{};
+    for (std::size_t i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarControls &c = toolbarControls[order[i]];
+        pictures[i] = {this->*c.button, this->*c.color, this->*c.bw};
+    }
+    return pictures;
 }
 
 bool frmNote::isHighlighted(const CommandButton *button) const
@@ -673,9 +696,9 @@ void frmNote::HighlightToolbarButton(CommandButton *button)
     }
 }
 
-void frmNote::Form_MouseMove(int Button, int Shift, float X, float Y)
+void frmNote::Form_MouseMove(int button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Button);
+    Q_UNUSED(button);
     Q_UNUSED(Shift);
     Q_UNUSED(X);
     Q_UNUSED(Y);

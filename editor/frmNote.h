@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "editor/glyphs.h"
+#include "editor/toolbartable.h"
 #include "platform/document/richtextbox.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/plaincontrols.h"
@@ -16,7 +17,7 @@ class CommonDialog;
 class PictureCopy;
 } // namespace platform
 
-// The hieroglyph editor: a toolbar frame with five buttons, the glyph
+// The hieroglyph editor: a toolbar frame with its buttons, the glyph
 // palette and the entry box txtEntry above the glyph document RchTxt. Every
 // character typed into the entry box puts its glyph picture into the glyph
 // document at the same position.
@@ -29,6 +30,7 @@ public:
 
     // The controls, for the window's own handlers and for tests.
     platform::Frame *CoolBarFrame;
+    // The toolbar's buttons (editor/toolbartable.h).
     platform::CommandButton *cmdNew, *cmdPrint, *cmdHelp, *cmdAbout, *cmdExit;
     platform::TextBox *txtEntry;
     platform::RichTextBox *RchTxt;
@@ -59,7 +61,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_CloseBox() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void Form_MouseMove(int button, int Shift, float X, float Y) override;
     void Form_MouseLeave() override;
 
 private:
@@ -80,7 +82,7 @@ private:
     void RchTxt_Click();
     void RchTxt_KeyDown(int &KeyCode, int Shift);
     void RchTxt_KeyPress(int &KeyAscii);
-    void RchTxt_MouseUp(int Button, int Shift, float X, float Y);
+    void RchTxt_MouseUp(int button, int Shift, float X, float Y);
     void mnuCopyText_Click();
     void mnuCopyPicture_Click();
     // What a copy of a note too tall for one PNG picture says it copied.
@@ -103,12 +105,17 @@ private:
     bool PasteGlyph(const QImage &picture);
     void ReportPrintError(int number, const QString &description);
 
+    // The members and the Click handler of each toolbar button, in the
+    // order of editor::toolbarButtons (frmNote.cpp).
+    struct ToolbarControls;
+    static const ToolbarControls toolbarControls[];
+
     struct ToolbarPictures {
         platform::CommandButton *button;
         platform::ImageBox *color;
         platform::ImageBox *bw;
     };
-    std::array<ToolbarPictures, 5> toolbarInResetOrder() const;
+    std::array<ToolbarPictures, editor::ToolbarButtonCount> toolbarInResetOrder() const;
 
     // The key code of the key whose characters are being typed: a Backspace
     // character counts only when it comes from the Backspace key.

@@ -6,9 +6,11 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
+#include "editor/toolbartable.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/windowicon.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -221,6 +223,8 @@ private slots:
     void paletteVAndWAreIdentical();
     void toolbarPictures_data();
     void toolbarPictures();
+    void toolbarFilesFollowTheTable_data();
+    void toolbarFilesFollowTheTable();
     void programIconRenderings_data();
     void programIconRenderings();
     void windowIconHasEverySize_data();
@@ -436,6 +440,31 @@ void TestResources::toolbarPictures()
     QVERIFY(opaque > 200);
     QVERIFY(opaque < 32 * 32);
     QVERIFY(coloured > opaque / 4);
+}
+
+// The toolbar's pictures, in the resources the program is built with (the
+// list in resources.qrc) and in the artwork folder the generator writes:
+// each button's and each of its holders' picture and vector form, and
+// nothing else.
+void TestResources::toolbarFilesFollowTheTable_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("resource list") << QStringLiteral(":/toolbar");
+    QTest::newRow("artwork folder") << sourceFile("resources/toolbar");
+}
+
+void TestResources::toolbarFilesFollowTheTable()
+{
+    QFETCH(QString, folder);
+    QStringList expected;
+    for (const editor::ToolbarButtonDesign &b : editor::toolbarButtons)
+        for (const char *control : {b.name, b.colorHolder, b.bwHolder})
+            for (const char *suffix : {".ico", ".svg"})
+                expected << QString::fromLatin1(control) + QString::fromLatin1(suffix);
+    expected.sort();
+    const QDir dir(folder);
+    QVERIFY2(dir.exists(), qPrintable(folder));
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), expected);
 }
 
 void TestResources::programIconRenderings_data()

@@ -44,13 +44,13 @@ public:
 
     std::function<void()> Change;
     std::function<void()> Click;
-    std::function<void(int &keyCode, int shift)> KeyDown;
-    std::function<void(int &keyAscii)> KeyPress;
-    // Pointer movement over the document (button, shift, x, y in twips).
-    std::function<void(int, int, float, float)> MouseMove;
-    // A mouse button let go over the document (button, shift, x, y in twips),
-    // any button; Click follows for the left one.
-    std::function<void(int, int, float, float)> MouseUp;
+    std::function<void(int &KeyCode, int Shift)> KeyDown;
+    std::function<void(int &KeyAscii)> KeyPress;
+    // Pointer movement over the document (X and Y in twips).
+    std::function<void(int button, int Shift, float X, float Y)> MouseMove;
+    // A mouse button let go over the document (X and Y in twips), any
+    // button; Click follows for the left one.
+    std::function<void(int button, int Shift, float X, float Y)> MouseUp;
 
     // What a picture stands for to someone who cannot see it: the
     // characters it shows and its name. Asked once for each new picture

@@ -16,15 +16,20 @@ void applyFont(QWidget *control, const FontDesign &font)
 }
 } // namespace
 
+void place(QWidget *control, const Place &where)
+{
+    place(control, where.left, where.top, where.width, where.height);
+}
+
 void place(QWidget *control, const PlaceDesign &row)
 {
-    place(control, row.left, row.top, row.width, row.height);
+    place(control, row.place);
 }
 
 Label *build(QWidget *container, const LabelDesign &row)
 {
     auto *label = new Label(container, QString::fromLatin1(row.name), row.caption);
-    place(label, row.left, row.top, row.width, row.height);
+    place(label, row.place);
     if (row.transparent)
         label->setTransparent(true);
     if (row.foreColor != ContainerColor)
@@ -39,7 +44,7 @@ CommandButton *build(QWidget *container, const ButtonDesign &row)
 {
     auto *button =
         new CommandButton(container, QString::fromLatin1(row.name), row.caption, row.graphical);
-    place(button, row.left, row.top, row.width, row.height);
+    place(button, row.place);
     applyFont(button, row.font);
     button->setAccessibleName(QString(row.caption).remove(QLatin1Char('&')));
     return button;
@@ -48,15 +53,15 @@ CommandButton *build(QWidget *container, const ButtonDesign &row)
 ImageBox *build(QWidget *container, const ImageDesign &row)
 {
     auto *image = new ImageBox(container, QString::fromLatin1(row.name));
-    place(image, row.left, row.top, row.width, row.height);
+    place(image, row.place);
     image->setPicture(LoadPicture(QString::fromLatin1(row.picture)));
     return image;
 }
 
 Line *build(QWidget *container, const LineDesign &row)
 {
-    return new Line(container, QString::fromLatin1(row.name), row.x1, row.y1, row.x2, row.y2,
-                    row.color, row.widthPixels);
+    return new Line(container, QString::fromLatin1(row.name), row.from.x, row.from.y, row.to.x,
+                    row.to.y, row.color, row.widthPixels);
 }
 
 } // namespace platform

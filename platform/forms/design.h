@@ -17,6 +17,20 @@ namespace platform
 // No colour of the row's own: the container's.
 constexpr std::uint32_t ContainerColor = 0xFFFFFFFF;
 
+// Every row starts with the control's name and its place, then its caption
+// or picture, then the rest of its design; a field the design leaves blank
+// keeps its default and is left out of the row.
+
+// Left, Top, Width x Height, in twips.
+struct Place {
+    float left, top, width, height;
+};
+
+// A point of a line, in twips.
+struct Point {
+    float x, y;
+};
+
 struct FontDesign {
     const char *family = nullptr; // none: the container's font
     double points = 0;
@@ -27,41 +41,42 @@ struct FontDesign {
 // A control that the window builds itself, at its design place.
 struct PlaceDesign {
     const char *name;
-    float left, top, width, height;
+    Place place;
 };
 
 struct LabelDesign {
     const char *name;
-    float left, top, width, height;
-    QString caption;
-    FontDesign font = {};
-    std::uint32_t foreColor = ContainerColor;
+    Place place;
+    QString caption = {};
     bool transparent = false;
+    std::uint32_t foreColor = ContainerColor;
+    FontDesign font = {};
     bool centred = false;
 };
 
 // A button's accessible name is its caption without the access-key mark.
 struct ButtonDesign {
     const char *name;
+    Place place;
     QString caption;
-    float left, top, width, height;
     FontDesign font = {};
-    bool graphical = false;
+    bool graphical = false; // the picture above the caption
 };
 
 struct ImageDesign {
     const char *name;
-    float left, top, width, height;
+    Place place;
     const char *picture; // a resource
 };
 
 struct LineDesign {
     const char *name;
-    float x1, y1, x2, y2;
+    Point from, to;
     std::uint32_t color;
     int widthPixels;
 };
 
+void place(QWidget *control, const Place &where);
 void place(QWidget *control, const PlaceDesign &row);
 Label *build(QWidget *container, const LabelDesign &row);
 CommandButton *build(QWidget *container, const ButtonDesign &row);

@@ -190,7 +190,7 @@ void Form::runAfterEvent(std::function<void()> handler)
 void Form::mouseMoveEvent(QMouseEvent *event)
 {
     raiseMouseMove(
-        [this](int button, int shift, float x, float y) { Form_MouseMove(button, shift, x, y); },
+        [this](int button, int Shift, float X, float Y) { Form_MouseMove(button, Shift, X, Y); },
         event);
     QWidget::mouseMoveEvent(event);
 }

@@ -93,21 +93,21 @@ signals:
 
 protected:
     virtual void Form_Load() {}
-    virtual void Form_KeyDown(int &keyCode, int shift)
+    virtual void Form_KeyDown(int &KeyCode, int Shift)
     {
-        Q_UNUSED(keyCode);
-        Q_UNUSED(shift);
+        Q_UNUSED(KeyCode);
+        Q_UNUSED(Shift);
     }
     // The close box: unloads the window, unless a window decides otherwise.
     virtual void Form_CloseBox() { Unload(); }
     // The pointer moved over the window's own background (with mouse
-    // tracking on, also without a button held): x and y in twips.
-    virtual void Form_MouseMove(int button, int shift, float x, float y)
+    // tracking on, also without a button held): X and Y in twips.
+    virtual void Form_MouseMove(int button, int Shift, float X, float Y)
     {
         Q_UNUSED(button);
-        Q_UNUSED(shift);
-        Q_UNUSED(x);
-        Q_UNUSED(y);
+        Q_UNUSED(Shift);
+        Q_UNUSED(X);
+        Q_UNUSED(Y);
     }
     // The pointer left the window (not when a modal window shown over it
     // takes the pointer while it stays over this one).

@@ -13,12 +13,12 @@ class QMouseEvent;
 
 // The plain controls the window designs are built from. Places and sizes
 // are given in twips, as the designs write them; events are handlers in
-// the form the windows expect (MouseMove with button, shift, x, y in twips
+// the form the windows expect (MouseMove with button, Shift, X, Y in twips
 // or the control's own scale).
 namespace platform
 {
 
-using MouseMoveHandler = std::function<void(int button, int shift, float x, float y)>;
+using MouseMoveHandler = std::function<void(int button, int Shift, float X, float Y)>;
 
 // Puts a control at its design place (Left, Top, Width, Height in twips),
 // relative to its container.

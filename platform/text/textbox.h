@@ -37,8 +37,8 @@ public:
     TextBox(QWidget *parent, const QString &name);
     ~TextBox() override;
 
-    std::function<void(int &keyCode, int shift)> KeyDown;
-    std::function<void(int &keyAscii)> KeyPress;
+    std::function<void(int &KeyCode, int Shift)> KeyDown;
+    std::function<void(int &KeyAscii)> KeyPress;
     std::function<void()> Change;
     MouseMoveHandler MouseMove;
 

@@ -9,6 +9,8 @@
 #include "toolbar.h"
 #include "vectorsign.h"
 
+#include "editor/toolbartable.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -153,24 +155,27 @@ IndexedImage intoTable(const IndexedImage &image, const QList<QRgb> &table)
 
 void addToolbar(Artwork &art, const SignPainter &signs)
 {
-    for (const ToolbarButton &button : toolbarButtons()) {
-        const QList<QRgb> &table = button.bitsPerPixel == 8 ? palette256() : classic16();
-        const ToolbarPicture colourPicture = drawToolbarPicture(signs, button.name, Look::Colour);
-        const ToolbarPicture bwPicture =
-            drawToolbarPicture(signs, button.name, Look::BlackAndWhite);
+    // Each button's three pictures: its colour and black-and-white holders'
+    // and its own, the black-and-white drawing once more in a file of its own.
+    for (const editor::ToolbarButtonDesign &button : editor::toolbarButtons) {
+        const QString caption = QString::fromLatin1(button.caption);
+        const auto file = [](const char *control, const char *suffix) {
+            return "toolbar/" + QString::fromLatin1(control) + suffix;
+        };
+        const QList<QRgb> &table = button.pictureBits == 8 ? palette256() : classic16();
+        const ToolbarPicture colourPicture = drawToolbarPicture(signs, caption, Look::Colour);
+        const ToolbarPicture bwPicture = drawToolbarPicture(signs, caption, Look::BlackAndWhite);
         const IndexedImage colour = quantise(colourPicture.image, table, true);
         const IndexedImage bw = intoTable(quantise(bwPicture.image, greysOf(table), true), table);
-        const QByteArray bwFile = iconFile(bw, button.bitsPerPixel);
-        const QByteArray bwSvg = toolbarSvg(bwPicture.layers, button.name);
+        const QByteArray bwFile = iconFile(bw, button.pictureBits);
+        const QByteArray bwSvg = toolbarSvg(bwPicture.layers, caption);
+        art.files.append({file(button.colorHolder, ".ico"), iconFile(colour, button.pictureBits)});
         art.files.append(
-            {"toolbar/img" + button.name + "Color.ico", iconFile(colour, button.bitsPerPixel)});
-        art.files.append({"toolbar/img" + button.name + "Color.svg",
-                          toolbarSvg(colourPicture.layers, button.name)});
-        art.files.append({"toolbar/img" + button.name + "BW.ico", bwFile});
-        art.files.append({"toolbar/img" + button.name + "BW.svg", bwSvg});
-        // The buttons' own pictures at start: the same drawing, its own file.
-        art.files.append({"toolbar/cmd" + button.name + ".ico", bwFile});
-        art.files.append({"toolbar/cmd" + button.name + ".svg", bwSvg});
+            {file(button.colorHolder, ".svg"), toolbarSvg(colourPicture.layers, caption)});
+        art.files.append({file(button.bwHolder, ".ico"), bwFile});
+        art.files.append({file(button.bwHolder, ".svg"), bwSvg});
+        art.files.append({file(button.name, ".ico"), bwFile});
+        art.files.append({file(button.name, ".svg"), bwSvg});
     }
 }
 

@@ -210,13 +210,6 @@ void drawExit(Canvas &p, const SignPainter &signs, const Inks &inks)
 
 } // namespace
 
-const QList<ToolbarButton> &toolbarButtons()
-{
-    static const QList<ToolbarButton> buttons = {
-        {"New", 8}, {"Print", 8}, {"Help", 8}, {"About", 8}, {"Exit", 4}};
-    return buttons;
-}
-
 ToolbarPicture drawToolbarPicture(const SignPainter &signs, const QString &button, Look look)
 {
     const Inks inks = inksFor(button, look);

@@ -16,13 +16,6 @@ namespace artgen
 // The two looks of a toolbar picture: at rest and under the pointer.
 enum class Look { Colour, BlackAndWhite };
 
-struct ToolbarButton {
-    QString name;     // "New": files imgNewColor.ico, imgNewBW.ico, cmdNew.ico
-    int bitsPerPixel; // 8, or 4 for Exit
-};
-
-const QList<ToolbarButton> &toolbarButtons();
-
 // One filled shape of a picture's vector form, in the picture's pixels.
 struct ToolbarLayer {
     QPainterPath path; // nonzero filled
@@ -34,8 +27,9 @@ struct ToolbarPicture {
     QList<ToolbarLayer> layers; // what it was drawn from, bottom first
 };
 
-// The picture, drawn smoothly at four times the size and brought down to
-// 32x32, with the shapes it was drawn from.
+// The picture of the button with this caption (editor/toolbartable.h),
+// drawn smoothly at four times the size and brought down to 32x32, with the
+// shapes it was drawn from.
 ToolbarPicture drawToolbarPicture(const SignPainter &signs, const QString &button, Look look);
 
 // The shapes as SVG: a 32 x 32 square of clear background, one <path>
