@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QList>
+#include <QRectF>
 #include <QString>
+
+class QTransform;
 
 namespace platform
 {
@@ -17,5 +21,30 @@ namespace platform
 // Leaves a file without the sign font as it is. false when the file could
 // not be read or written, or is not as Qt writes it.
 bool addSignText(const QString &pdfFile);
+
+// A line of glyphs on a printed page: its row of equal cells, in the
+// coordinates the page was painted in, and what it reads as, one cell after
+// another.
+struct PrintedLine {
+    QRectF cells;
+    int count = 0;
+    QString text;
+};
+using PrintedPage = QList<PrintedLine>;
+
+// The same, and each page also gets its lines as text of their own, laid
+// out for text extraction (pdftotext and viewers built on it): the PDF
+// writer's text is one word a glyph and a blank glyph reads as nothing, so
+// extraction breaks the lines into columns and loses the blanks that begin
+// or end a line or follow another. Each line becomes one invisible run of
+// one glyph a cell, exactly over its cells, marked as standing for the
+// line's text, blanks and all; the signs' own text is marked as standing for
+// nothing, so that readers that know these marks read each line once and
+// others read the signs as before. The page looks as it did. `toPoints`
+// maps the painted coordinates to the PDF's (points from the bottom left
+// of the page). A line that is a single blank still reads as nothing: text
+// extraction drops a lone blank, however it is given.
+bool addSignText(const QString &pdfFile, const QList<PrintedPage> &pages,
+                 const QTransform &toPoints);
 
 } // namespace platform

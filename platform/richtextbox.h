@@ -2,6 +2,7 @@
 #pragma once
 #include "cellbuffer.h"
 #include "messages.h"
+#include "pdfsigntext.h"
 #include "picturecopy.h"
 #include "vectorsign.h"
 
@@ -137,10 +138,13 @@ private:
     std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
     // Draws the pages of a document on a thread of its own: cells index
     // the stored pictures' vector forms and, for those without one, their
-    // images. Throws PrintError.
-    static void printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
-                           const std::vector<VectorSign> &signs,
-                           const std::vector<QImage> &pictures);
+    // images, and their texts. Gives what each page reads as, line by line.
+    // Throws PrintError.
+    static QList<PrintedPage> printCells(QPagedPaintDevice &device,
+                                         const std::vector<std::uint32_t> &cells,
+                                         const std::vector<VectorSign> &signs,
+                                         const std::vector<QImage> &pictures,
+                                         const std::vector<QString> &texts);
     // Draws one glyph of a printed page into its cell.
     static void printGlyph(QPainter &painter, const QRectF &target, const VectorSign &sign,
                            const QImage &picture);

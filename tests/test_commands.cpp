@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -520,11 +521,14 @@ private:
     // The note as "Copy as Hieroglyph Text" gives it.
     static QString noteText(frmNote &w) { return w.RchTxt->textOf(0, w.RchTxt->count()); }
 
-    // Whether a printed note reads as the note's text, line by line.
+    // Whether a printed note reads as the note's text, line by line, in
+    // both of pdftotext's orders.
     static void verifyTextOf(const QString &pdf, frmNote &w)
     {
-        const QStringList printed = printedLines(pdf);
-        QCOMPARE(printed, expectedLines(noteText(w), printed));
+        const PageGrid grid = pageGrid(pdf);
+        QVERIFY2(grid.perLine > 0 && grid.linesPerPage > 0, "no page size");
+        for (TextOrder order : {TextOrder::Plain, TextOrder::Raw})
+            QCOMPARE(printedText(pdf, order), expectedText(noteText(w), grid, order));
     }
 
 private slots:
@@ -685,6 +689,71 @@ private slots:
 
         QTemporaryDir pngs;
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
+    }
+
+    // The printed page carries the note's text: pdftotext, plain or in
+    // drawing order, reads each printed line as its glyphs' text, blanks as
+    // spaces wherever they stand, and the lines joined give "Copy as
+    // Hieroglyph Text".
+    void printedNoteReadsAsItsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        // Whether some line but the first begins with a blank and some line
+        // but the last ends with one, on any page width.
+        QTest::addColumn<bool>("blanksAtLineEnds");
+        auto repeated = [](const QString &piece, int glyphs) {
+            QString s;
+            while (s.size() < glyphs)
+                s += piece;
+            return s.left(glyphs);
+        };
+        QTest::newRow("short words on many lines")
+            << repeated(QStringLiteral("ra ka ib sa hu ma at "), 150) << false;
+        QTest::newRow("blanks at the ends of lines")
+            << repeated(QStringLiteral("ab  c "), 140) << true;
+        QTest::newRow("leading, trailing and doubled blanks")
+            << QStringLiteral("  ra  ka   ib ") << false;
+        QTest::newRow("only blanks") << QStringLiteral("     ") << false;
+        QTest::newRow("digits and punctuation")
+            << QStringLiteral("1,000. 2026, 7. 3.14 0,5 99. , . 42 ") << false;
+        QTest::newRow("a page break") << repeated(QStringLiteral("hu ra  sa ka, 7. "), 800) << true;
+        QTest::newRow("one long word among short ones")
+            << QStringLiteral("ib ") + repeated(QStringLiteral("thothwrotetheword"), 70) +
+                   QStringLiteral(" ra")
+            << false;
+    }
+    void printedNoteReadsAsItsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, blanksAtLineEnds);
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), typed.size());
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+
+        const PageGrid grid = pageGrid(job);
+        QVERIFY2(grid.perLine > 0 && grid.linesPerPage > 0, "no page size");
+        const QString note = noteText(w);
+        const QStringList lines = printedLinesOf(note, grid);
+        QCOMPARE(pdfPages(job), int(lines.size() + grid.linesPerPage - 1) / grid.linesPerPage);
+        if (blanksAtLineEnds) {
+            QVERIFY(lines.size() > 2);
+            const QStringList inner = lines.mid(1, lines.size() - 2);
+            QVERIFY(std::any_of(inner.cbegin(), inner.cend(),
+                                [](const QString &l) { return l.startsWith(QLatin1Char(' ')); }));
+            QVERIFY(std::any_of(inner.cbegin(), inner.cend(),
+                                [](const QString &l) { return l.endsWith(QLatin1Char(' ')); }));
+        }
+        for (TextOrder order : {TextOrder::Plain, TextOrder::Raw}) {
+            const QString printed = printedText(job, order);
+            QCOMPARE(printed, expectedText(note, grid, order));
+            QString joined = printed;
+            joined.remove(QLatin1Char('\n')).remove(QLatin1Char('\f'));
+            QCOMPARE(joined, note);
+        }
     }
 
     void printPrintsTheWholeNoteWhateverIsSelected()
