@@ -756,6 +756,46 @@ private slots:
         }
     }
 
+    // The text the page carries changes nothing of its look: at 600 dpi the
+    // page is the same with and without the part of the file that lays the
+    // text out (an update appended to what the PDF writer wrote).
+    void printedTextLeavesThePageAsDrawn()
+    {
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, QStringLiteral(" ra ka ib sa hu, 2026.  at ma ankh  wedja "
+                                                    "seneb thoth wrote 7 "));
+        const QString job = printJob(w);
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QFile printed(job);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray pdf = printed.readAll();
+        const qsizetype written = pdf.indexOf("%%EOF\n");
+        QVERIFY2(written > 0 && written + 6 < pdf.size(), "no update after the writer's file");
+        QTemporaryDir dir;
+        QFile drawn(dir.filePath(QStringLiteral("drawn.pdf")));
+        QVERIFY(drawn.open(QIODevice::WriteOnly));
+        QVERIFY(drawn.write(pdf.left(written + 6)) == written + 6);
+        drawn.close();
+        // The lines of the note and a margin below them.
+        auto raster = [&](const QString &file, const QString &name) {
+            const QString prefix = dir.filePath(name);
+            if (!runOk(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-singlefile"),
+                        QStringLiteral("-W"), QStringLiteral("5100"), QStringLiteral("-H"),
+                        QStringLiteral("1200"), file, prefix}))
+                return QImage();
+            return QImage(prefix + QStringLiteral(".ppm"));
+        };
+        const QImage before = raster(drawn.fileName(), QStringLiteral("before"));
+        const QImage after = raster(job, QStringLiteral("after"));
+        QVERIFY(!before.isNull() && !after.isNull());
+        QVERIFY2(!isWhite(before, QRect()), "nothing drawn");
+        QCOMPARE(after.size(), before.size());
+        QVERIFY2(after == before, "the text changed the look of the page");
+        // The cut file is the writer's own, without the text laid out.
+        QVERIFY(printedText(job, TextOrder::Raw) != printedText(drawn.fileName(), TextOrder::Raw));
+    }
+
     void printPrintsTheWholeNoteWhateverIsSelected()
     {
         frmNote &w = loadEditor();
