@@ -213,11 +213,6 @@ QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
 
 } // namespace
 
-bool addSignText(const QString &pdfFile)
-{
-    return addSignText(pdfFile, {}, QTransform());
-}
-
 bool addSignText(const QString &pdfFile, const QList<PrintedPage> &pages,
                  const QTransform &toPoints)
 {
