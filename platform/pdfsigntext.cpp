@@ -174,19 +174,30 @@ QByteArray number(double value)
     return QByteArray::number(value, 'f', 4);
 }
 
-// A font of one glyph that draws nothing and advances by its em: the text
-// runs are drawn in it, invisibly, one glyph a cell.
+// A font of one glyph that draws nothing, half an em wide, and rises half
+// an em above its base line: drawn at twice a cell's size, each glyph
+// covers one cell, and the text runs are drawn in it, invisibly. (An em of
+// twice the glyph is also what text extraction takes a one-glyph font's em
+// to be, so its idea of the run's height is the cell's.)
 constexpr char TextFontName[] = "ScribalonText";
 constexpr char TextGlyphCode[] = "01";
 
-QByteArray textFont(int charProc)
+QByteArray textFont(int charProc, int descriptor)
 {
     return "<< /Type /Font /Subtype /Type3 /Name /" + QByteArray(TextFontName) +
-           " /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+           " /FontBBox [0 0 500 500] /FontMatrix [0.001 0 0 0.001 0 0]"
            " /CharProcs << /blank " +
            QByteArray::number(charProc) +
            " 0 R >> /Encoding << /Type /Encoding /Differences [1 /blank] >>"
-           " /FirstChar 1 /LastChar 1 /Widths [1000] /Resources << >> >>";
+           " /FirstChar 1 /LastChar 1 /Widths [500] /FontDescriptor " +
+           QByteArray::number(descriptor) + " 0 R /Resources << >> >>";
+}
+
+QByteArray textFontDescriptor()
+{
+    return "<< /Type /FontDescriptor /FontName /" + QByteArray(TextFontName) +
+           " /Flags 4 /FontBBox [0 0 500 500] /ItalicAngle 0 /Ascent 500 /Descent 0"
+           " /CapHeight 500 /StemV 0 >>";
 }
 
 // What a page draws after the writer's own content: that content is
@@ -202,7 +213,7 @@ QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
         const QPointF start = toPoints.map(line.cells.bottomLeft());
         const double cell =
             toPoints.map(QLineF(line.cells.topLeft(), line.cells.topRight())).length() / line.count;
-        runs += "/" + QByteArray(TextFontName) + " " + number(cell) + " Tf\n";
+        runs += "/" + QByteArray(TextFontName) + " " + number(2 * cell) + " Tf\n";
         runs += "/Span << /ActualText <FEFF" + utf16Hex(line.text) + "> >> BDC\n";
         runs += "1 0 0 1 " + number(start.x()) + " " + number(start.y()) + " Tm <" +
                 QByteArray(TextGlyphCode).repeated(line.count) + "> Tj\nEMC\n";
@@ -296,9 +307,10 @@ bool addSignText(const QString &pdfFile, const QList<PrintedPage> &pages,
         if (pageObjects.size() < pages.size())
             return false;
 
-        const int font = size++, charProc = size++, opening = size++;
-        objects.insert(font, textFont(charProc));
-        objects.insert(charProc, streamObject("1000 0 d0\n"));
+        const int font = size++, charProc = size++, descriptor = size++, opening = size++;
+        objects.insert(font, textFont(charProc, descriptor));
+        objects.insert(charProc, streamObject("500 0 d0\n"));
+        objects.insert(descriptor, textFontDescriptor());
         objects.insert(opening, streamObject("q\n/Span << /ActualText () >> BDC\n"));
         static const QRegularExpression contentsField(QStringLiteral("/Contents (\\d+ 0 R)"));
         static const QRegularExpression resourcesField(QStringLiteral("/Resources (\\d+) 0 R"));

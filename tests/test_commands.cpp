@@ -796,6 +796,58 @@ private slots:
         QVERIFY(printedText(job, TextOrder::Raw) != printedText(drawn.fileName(), TextOrder::Raw));
     }
 
+    // Each printed line's text lies over its glyphs' cells, so that a
+    // viewer's selection and search marks fall on the signs they read as.
+    void printedTextLiesOverItsGlyphs()
+    {
+        frmNote &w = loadEditor();
+        const QString typed =
+            QStringLiteral("ra ka ib sa hu, 2026.  at ma ankh  wedja seneb thoth wrote 7 ");
+        QTest::keyClicks(w.txtEntry, typed);
+        const QString job = printJob(w);
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QTemporaryDir pngs;
+        const QList<QImage> pages = renderedPages(job, pngs.path());
+        QVERIFY(!pages.isEmpty());
+        const int cell = 32 * Zoom;
+        QList<QImage> first;
+        for (int i = 0; i < 4; ++i)
+            first.append(printedGlyph(typed[i], cell));
+        // In points: the rendering has 96 * Zoom pixels an inch.
+        const QPointF origin = QPointF(firstCell(pages.first(), first)) * 72 / (96.0 * Zoom);
+        const double cellPoints = 72.0 / 3;
+
+        const QStringList lines = printedLinesOf(noteText(w), pageGrid(job));
+        QVERIFY(lines.size() > 1);
+        static const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"));
+        QList<QRectF> boxes;
+        for (auto it = word.globalMatch(run(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-bbox"), job, QStringLiteral("-")}));
+             it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            boxes << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        }
+        QCOMPARE(boxes.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const double left = origin.x(), top = origin.y() + i * cellPoints;
+            const double right = left + lines[i].toUcs4().size() * cellPoints;
+            const QString where = QStringLiteral("line %1: text at %2..%3 from %4 down, cells at "
+                                                 "%5..%6 from %7")
+                                      .arg(i + 1)
+                                      .arg(boxes[i].left())
+                                      .arg(boxes[i].right())
+                                      .arg(boxes[i].top())
+                                      .arg(left)
+                                      .arg(right)
+                                      .arg(top);
+            QVERIFY2(qAbs(boxes[i].left() - left) < 0.5 && qAbs(boxes[i].right() - right) < 0.5 &&
+                         qAbs(boxes[i].top() - top) < 0.5,
+                     qPrintable(where));
+        }
+    }
+
     void printPrintsTheWholeNoteWhateverIsSelected()
     {
         frmNote &w = loadEditor();
