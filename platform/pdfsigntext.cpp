@@ -202,7 +202,7 @@ QByteArray textFontDescriptor()
 
 // What a page draws after the writer's own content: that content is
 // enclosed in a saved state and marked as standing for no text (see the
-// opening stream in addSignText), then each line follows as one invisible
+// opening stream in addLines), then each line follows as one invisible
 // run.
 QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
 {
@@ -220,6 +220,83 @@ QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
     }
     runs += "ET\n";
     return runs;
+}
+
+// Adds to `objects` what lays out the pages' lines (see addSignText): the
+// text font, the mark around the writer's content, each page's runs, and
+// the pages and resources that name them, new objects numbered from `size`
+// on. The pages are found through the file's one cross-reference table at
+// `xref`, whose dictionaries hold no strings, as Qt writes them. false when
+// the file is not as Qt writes it.
+bool addLines(const QByteArray &pdf, qsizetype xref, const QByteArray &root,
+              const QList<PrintedPage> &pages, const QTransform &toPoints,
+              QMap<int, QByteArray> &objects, int &size)
+{
+    const QMap<int, qsizetype> offsets = readXref(pdf, xref);
+    const auto dictionary = [&](int object) {
+        return dictionaryAt(pdf, offsets.value(object, -1), object);
+    };
+    // The pages in their order.
+    static const QRegularExpression reference(QStringLiteral("(\\d+) 0 R"));
+    static const QRegularExpression kidsField(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
+    const QRegularExpressionMatch rootRef = reference.match(QString::fromLatin1(root));
+    const QByteArray catalog =
+        rootRef.hasMatch() ? dictionary(rootRef.captured(1).toInt()) : QByteArray();
+    const QRegularExpressionMatch pagesRef =
+        QRegularExpression(QStringLiteral("/Pages (\\d+) 0 R")).match(QString::fromLatin1(catalog));
+    if (!pagesRef.hasMatch())
+        return false;
+    const QRegularExpressionMatch kids =
+        kidsField.match(QString::fromLatin1(dictionary(pagesRef.captured(1).toInt())));
+    if (!kids.hasMatch())
+        return false;
+    QList<int> pageObjects;
+    for (auto it = reference.globalMatch(kids.captured(1)); it.hasNext();)
+        pageObjects << it.next().captured(1).toInt();
+    if (pageObjects.size() < pages.size())
+        return false;
+
+    const int font = size++, charProc = size++, descriptor = size++, opening = size++;
+    objects.insert(font, textFont(charProc, descriptor));
+    objects.insert(charProc, streamObject("500 0 d0\n"));
+    objects.insert(descriptor, textFontDescriptor());
+    objects.insert(opening, streamObject("q\n/Span << /ActualText () >> BDC\n"));
+    static const QRegularExpression contentsField(QStringLiteral("/Contents (\\d+ 0 R)"));
+    static const QRegularExpression resourcesField(QStringLiteral("/Resources (\\d+) 0 R"));
+    const QByteArray fontEntry =
+        "/" + QByteArray(TextFontName) + " " + QByteArray::number(font) + " 0 R\n";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (pages[i].isEmpty())
+            continue;
+        const int pageObject = pageObjects[i];
+        QString page = QString::fromLatin1(dictionary(pageObject));
+        const QRegularExpressionMatch contents = contentsField.match(page);
+        const QRegularExpressionMatch resources = resourcesField.match(page);
+        if (!contents.hasMatch() || !resources.hasMatch())
+            return false;
+        const int runs = size++;
+        objects.insert(runs, streamObject(textRuns(pages[i], toPoints)));
+        page.replace(contents.capturedStart(), contents.capturedLength(),
+                     QStringLiteral("/Contents [%1 0 R %2 %3 0 R]")
+                         .arg(opening)
+                         .arg(contents.captured(1))
+                         .arg(runs));
+        objects.insert(pageObject, page.toLatin1());
+        // The page's resources name the text font beside the signs'.
+        const int resourcesObject = resources.captured(1).toInt();
+        if (objects.contains(resourcesObject))
+            continue; // shared with a page before
+        QByteArray names = dictionary(resourcesObject);
+        if (names.isEmpty())
+            return false;
+        const qsizetype fontsAt = names.indexOf("/Font <<");
+        if (fontsAt >= 0)
+            names.insert(fontsAt + 8, "\n" + fontEntry);
+        else
+            names.insert(2, "\n/Font <<\n" + fontEntry + ">>\n");
+        objects.insert(resourcesObject, names);
+    }
+    return true;
 }
 
 } // namespace
@@ -281,73 +358,9 @@ bool addSignText(const QString &pdfFile, const QList<PrintedPage> &pages,
                                    cmap + "endstream");
     }
 
-    if (withLines) {
-        const QMap<int, qsizetype> offsets = readXref(pdf, end.captured(2).toLongLong());
-        const auto dictionary = [&](int object) {
-            return dictionaryAt(pdf, offsets.value(object, -1), object);
-        };
-        // The pages in their order.
-        static const QRegularExpression reference(QStringLiteral("(\\d+) 0 R"));
-        static const QRegularExpression kidsField(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
-        const QRegularExpressionMatch rootRef = reference.match(QString::fromLatin1(root));
-        const QByteArray catalog =
-            rootRef.hasMatch() ? dictionary(rootRef.captured(1).toInt()) : QByteArray();
-        const QRegularExpressionMatch pagesRef =
-            QRegularExpression(QStringLiteral("/Pages (\\d+) 0 R"))
-                .match(QString::fromLatin1(catalog));
-        if (!pagesRef.hasMatch())
-            return false;
-        const QRegularExpressionMatch kids =
-            kidsField.match(QString::fromLatin1(dictionary(pagesRef.captured(1).toInt())));
-        if (!kids.hasMatch())
-            return false;
-        QList<int> pageObjects;
-        for (auto it = reference.globalMatch(kids.captured(1)); it.hasNext();)
-            pageObjects << it.next().captured(1).toInt();
-        if (pageObjects.size() < pages.size())
-            return false;
-
-        const int font = size++, charProc = size++, descriptor = size++, opening = size++;
-        objects.insert(font, textFont(charProc, descriptor));
-        objects.insert(charProc, streamObject("500 0 d0\n"));
-        objects.insert(descriptor, textFontDescriptor());
-        objects.insert(opening, streamObject("q\n/Span << /ActualText () >> BDC\n"));
-        static const QRegularExpression contentsField(QStringLiteral("/Contents (\\d+ 0 R)"));
-        static const QRegularExpression resourcesField(QStringLiteral("/Resources (\\d+) 0 R"));
-        const QByteArray fontEntry =
-            "/" + QByteArray(TextFontName) + " " + QByteArray::number(font) + " 0 R\n";
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (pages[i].isEmpty())
-                continue;
-            const int pageObject = pageObjects[i];
-            QString page = QString::fromLatin1(dictionary(pageObject));
-            const QRegularExpressionMatch contents = contentsField.match(page);
-            const QRegularExpressionMatch resources = resourcesField.match(page);
-            if (!contents.hasMatch() || !resources.hasMatch())
-                return false;
-            const int runs = size++;
-            objects.insert(runs, streamObject(textRuns(pages[i], toPoints)));
-            page.replace(contents.capturedStart(), contents.capturedLength(),
-                         QStringLiteral("/Contents [%1 0 R %2 %3 0 R]")
-                             .arg(opening)
-                             .arg(contents.captured(1))
-                             .arg(runs));
-            objects.insert(pageObject, page.toLatin1());
-            // The page's resources name the text font beside the signs'.
-            const int resourcesObject = resources.captured(1).toInt();
-            if (objects.contains(resourcesObject))
-                continue; // shared with a page before
-            QByteArray names = dictionary(resourcesObject);
-            if (names.isEmpty())
-                return false;
-            const qsizetype fontsAt = names.indexOf("/Font <<");
-            if (fontsAt >= 0)
-                names.insert(fontsAt + 8, "\n" + fontEntry);
-            else
-                names.insert(2, "\n/Font <<\n" + fontEntry + ">>\n");
-            objects.insert(resourcesObject, names);
-        }
-    }
+    if (withLines &&
+        !addLines(pdf, end.captured(2).toLongLong(), root, pages, toPoints, objects, size))
+        return false;
 
     QByteArray update = "\n";
     QMap<int, qsizetype> written;
