@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -520,11 +521,14 @@ private:
     // The note as "Copy as Hieroglyph Text" gives it.
     static QString noteText(frmNote &w) { return w.RchTxt->textOf(0, w.RchTxt->count()); }
 
-    // Whether a printed note reads as the note's text, line by line.
+    // Whether a printed note reads as the note's text, line by line, in
+    // both of pdftotext's orders.
     static void verifyTextOf(const QString &pdf, frmNote &w)
     {
-        const QStringList printed = printedLines(pdf);
-        QCOMPARE(printed, expectedLines(noteText(w), printed));
+        const PageGrid grid = pageGrid(pdf);
+        QVERIFY2(grid.perLine > 0 && grid.linesPerPage > 0, "no page size");
+        for (TextOrder order : {TextOrder::Plain, TextOrder::Raw})
+            QCOMPARE(printedText(pdf, order), expectedText(noteText(w), grid, order));
     }
 
 private slots:
@@ -685,6 +689,163 @@ private slots:
 
         QTemporaryDir pngs;
         verifyPagesShow(w, renderedPages(job, pngs.path()), typed);
+    }
+
+    // The printed page carries the note's text: pdftotext, plain or in
+    // drawing order, reads each printed line as its glyphs' text, blanks as
+    // spaces wherever they stand, and the lines joined give "Copy as
+    // Hieroglyph Text".
+    void printedNoteReadsAsItsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        // Whether some line but the first begins with a blank and some line
+        // but the last ends with one, on any page width.
+        QTest::addColumn<bool>("blanksAtLineEnds");
+        auto repeated = [](const QString &piece, int glyphs) {
+            QString s;
+            while (s.size() < glyphs)
+                s += piece;
+            return s.left(glyphs);
+        };
+        QTest::newRow("short words on many lines")
+            << repeated(QStringLiteral("ra ka ib sa hu ma at "), 150) << false;
+        QTest::newRow("blanks at the ends of lines")
+            << repeated(QStringLiteral("ab  c "), 140) << true;
+        QTest::newRow("leading, trailing and doubled blanks")
+            << QStringLiteral("  ra  ka   ib ") << false;
+        QTest::newRow("only blanks") << QStringLiteral("     ") << false;
+        QTest::newRow("digits and punctuation")
+            << QStringLiteral("1,000. 2026, 7. 3.14 0,5 99. , . 42 ") << false;
+        QTest::newRow("a page break") << repeated(QStringLiteral("hu ra  sa ka, 7. "), 800) << true;
+        QTest::newRow("one long word among short ones")
+            << QStringLiteral("ib ") + repeated(QStringLiteral("thothwrotetheword"), 70) +
+                   QStringLiteral(" ra")
+            << false;
+    }
+    void printedNoteReadsAsItsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, blanksAtLineEnds);
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.RchTxt->count(), typed.size());
+        QList<SeenBox> boxes;
+        const QString job = printJob(w, &boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+
+        const PageGrid grid = pageGrid(job);
+        QVERIFY2(grid.perLine > 0 && grid.linesPerPage > 0, "no page size");
+        const QString note = noteText(w);
+        const QStringList lines = printedLinesOf(note, grid);
+        QCOMPARE(pdfPages(job), int(lines.size() + grid.linesPerPage - 1) / grid.linesPerPage);
+        if (blanksAtLineEnds) {
+            QVERIFY(lines.size() > 2);
+            const QStringList inner = lines.mid(1, lines.size() - 2);
+            QVERIFY(std::any_of(inner.cbegin(), inner.cend(),
+                                [](const QString &l) { return l.startsWith(QLatin1Char(' ')); }));
+            QVERIFY(std::any_of(inner.cbegin(), inner.cend(),
+                                [](const QString &l) { return l.endsWith(QLatin1Char(' ')); }));
+        }
+        for (TextOrder order : {TextOrder::Plain, TextOrder::Raw}) {
+            const QString printed = printedText(job, order);
+            QCOMPARE(printed, expectedText(note, grid, order));
+            QString joined = printed;
+            joined.remove(QLatin1Char('\n')).remove(QLatin1Char('\f'));
+            QCOMPARE(joined, note);
+        }
+    }
+
+    // The text the page carries changes nothing of its look: at 600 dpi the
+    // page is the same with and without the part of the file that lays the
+    // text out (an update appended to what the PDF writer wrote).
+    void printedTextLeavesThePageAsDrawn()
+    {
+        frmNote &w = loadEditor();
+        QTest::keyClicks(w.txtEntry, QStringLiteral(" ra ka ib sa hu, 2026.  at ma ankh  wedja "
+                                                    "seneb thoth wrote 7 "));
+        const QString job = printJob(w);
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QFile printed(job);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray pdf = printed.readAll();
+        const qsizetype written = pdf.indexOf("%%EOF\n");
+        QVERIFY2(written > 0 && written + 6 < pdf.size(), "no update after the writer's file");
+        QTemporaryDir dir;
+        QFile drawn(dir.filePath(QStringLiteral("drawn.pdf")));
+        QVERIFY(drawn.open(QIODevice::WriteOnly));
+        QVERIFY(drawn.write(pdf.left(written + 6)) == written + 6);
+        drawn.close();
+        // The lines of the note and a margin below them.
+        auto raster = [&](const QString &file, const QString &name) {
+            const QString prefix = dir.filePath(name);
+            if (!runOk(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-singlefile"),
+                        QStringLiteral("-W"), QStringLiteral("5100"), QStringLiteral("-H"),
+                        QStringLiteral("1200"), file, prefix}))
+                return QImage();
+            return QImage(prefix + QStringLiteral(".ppm"));
+        };
+        const QImage before = raster(drawn.fileName(), QStringLiteral("before"));
+        const QImage after = raster(job, QStringLiteral("after"));
+        QVERIFY(!before.isNull() && !after.isNull());
+        QVERIFY2(!isWhite(before, QRect()), "nothing drawn");
+        QCOMPARE(after.size(), before.size());
+        QVERIFY2(after == before, "the text changed the look of the page");
+        // The cut file is the writer's own, without the text laid out.
+        QVERIFY(printedText(job, TextOrder::Raw) != printedText(drawn.fileName(), TextOrder::Raw));
+    }
+
+    // Each printed line's text lies over its glyphs' cells, so that a
+    // viewer's selection and search marks fall on the signs they read as.
+    void printedTextLiesOverItsGlyphs()
+    {
+        frmNote &w = loadEditor();
+        const QString typed =
+            QStringLiteral("ra ka ib sa hu, 2026.  at ma ankh  wedja seneb thoth wrote 7 ");
+        QTest::keyClicks(w.txtEntry, typed);
+        const QString job = printJob(w);
+        QVERIFY2(!job.isEmpty(), "no print job arrived");
+        QTemporaryDir pngs;
+        const QList<QImage> pages = renderedPages(job, pngs.path());
+        QVERIFY(!pages.isEmpty());
+        const int cell = 32 * Zoom;
+        QList<QImage> first;
+        for (int i = 0; i < 4; ++i)
+            first.append(printedGlyph(typed[i], cell));
+        // In points: the rendering has 96 * Zoom pixels an inch.
+        const QPointF origin = QPointF(firstCell(pages.first(), first)) * 72 / (96.0 * Zoom);
+        const double cellPoints = 72.0 / 3;
+
+        const QStringList lines = printedLinesOf(noteText(w), pageGrid(job));
+        QVERIFY(lines.size() > 1);
+        static const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"));
+        QList<QRectF> boxes;
+        for (auto it = word.globalMatch(run(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-bbox"), job, QStringLiteral("-")}));
+             it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            boxes << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        }
+        QCOMPARE(boxes.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const double left = origin.x(), top = origin.y() + i * cellPoints;
+            const double right = left + lines[i].toUcs4().size() * cellPoints;
+            const QString where = QStringLiteral("line %1: text at %2..%3 from %4 down, cells at "
+                                                 "%5..%6 from %7")
+                                      .arg(i + 1)
+                                      .arg(boxes[i].left())
+                                      .arg(boxes[i].right())
+                                      .arg(boxes[i].top())
+                                      .arg(left)
+                                      .arg(right)
+                                      .arg(top);
+            QVERIFY2(qAbs(boxes[i].left() - left) < 0.5 && qAbs(boxes[i].right() - right) < 0.5 &&
+                         qAbs(boxes[i].top() - top) < 0.5,
+                     qPrintable(where));
+        }
     }
 
     void printPrintsTheWholeNoteWhateverIsSelected()

@@ -699,8 +699,10 @@ private slots:
             QVERIFY(holder != editor::NoGlyph);
             signs += editor::glyphText(holder);
         }
-        const QStringList printed = printedLines(job);
-        QCOMPARE(printed, expectedLines(signs, printed));
+        const PageGrid grid = pageGrid(job);
+        QVERIFY2(grid.perLine > 0 && grid.linesPerPage > 0, "no page size");
+        QCOMPARE(printedText(job, TextOrder::Raw), expectedText(signs, grid, TextOrder::Raw));
+        QCOMPARE(printedText(job, TextOrder::Plain), expectedText(signs, grid, TextOrder::Plain));
         qInfo("%d keys, %lld characters typed, %lld kept and printed as their glyphs", 400,
               qsizetype(typed.size()), qsizetype(text.size()));
     }

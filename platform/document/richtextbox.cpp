@@ -560,18 +560,24 @@ void RichTextBox::SelPrint(std::int32_t hDC)
     // stored picture without a vector form, so that the page keeps one copy
     // of each.
     std::vector<QImage> pictures(m_pictures.size());
+    std::vector<QString> texts(m_pictures.size());
     for (size_t i = 0; i < m_pictures.size(); ++i) {
         if (m_signs[i].isNull())
             pictures[i] = m_pictures[i].toImage();
+        texts[i] = m_pictureTexts[i].text;
     }
+    QList<PrintedPage> pages;
     runAside([&, cells = m_cells.copy(0, m_cells.size()), signs = m_signs] {
-        printCells(*device, cells, signs, pictures);
+        pages = printCells(*device, cells, signs, pictures, texts);
     });
+    Printer::addPageText(hDC, pages);
 }
 
-void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
-                             const std::vector<VectorSign> &signs,
-                             const std::vector<QImage> &pictures)
+QList<PrintedPage> RichTextBox::printCells(QPagedPaintDevice &device,
+                                           const std::vector<std::uint32_t> &cells,
+                                           const std::vector<VectorSign> &signs,
+                                           const std::vector<QImage> &pictures,
+                                           const std::vector<QString> &texts)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -586,6 +592,7 @@ void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::u
     const int linesPerPage = std::max(1, int(device.height() / cell));
     const int perPage = per * linesPerPage;
     const int n = int(cells.size());
+    QList<PrintedPage> pages;
     for (int pos = 0; pos < n; ++pos) {
         if (pos > 0 && pos % perPage == 0)
             device.newPage();
@@ -593,8 +600,17 @@ void RichTextBox::printCells(QPagedPaintDevice &device, const std::vector<std::u
         const QRectF target((onPage % per) * cell, (onPage / per) * cell, cell, cell);
         const std::uint32_t index = cells[size_t(pos)];
         printGlyph(painter, target, signs[index], pictures[index]);
+        if (onPage == 0)
+            pages.append(PrintedPage());
+        if (onPage % per == 0)
+            pages.last().append(PrintedLine{QRectF(target.topLeft(), QSizeF(0, cell)), 0, {}});
+        PrintedLine &line = pages.last().last();
+        line.cells.setWidth(line.cells.width() + cell);
+        ++line.count;
+        line.text += texts[index];
     }
     painter.end();
+    return pages;
 }
 
 // One glyph on paper, in its cell: the vector form at the device's own

@@ -4,6 +4,7 @@
 #include "picturecopy.h"
 #include "platform/forms/messages.h"
 #include "platform/pictures/vectorsign.h"
+#include "platform/print/pdfsigntext.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -137,10 +138,13 @@ private:
     std::intptr_t windowProc(unsigned message, std::uintptr_t wParam);
     // Draws the pages of a document on a thread of its own: cells index
     // the stored pictures' vector forms and, for those without one, their
-    // images. Throws PrintError.
-    static void printCells(QPagedPaintDevice &device, const std::vector<std::uint32_t> &cells,
-                           const std::vector<VectorSign> &signs,
-                           const std::vector<QImage> &pictures);
+    // images, and their texts. Gives what each page reads as, line by line.
+    // Throws PrintError.
+    static QList<PrintedPage> printCells(QPagedPaintDevice &device,
+                                         const std::vector<std::uint32_t> &cells,
+                                         const std::vector<VectorSign> &signs,
+                                         const std::vector<QImage> &pictures,
+                                         const std::vector<QString> &texts);
     // Draws one glyph of a printed page into its cell.
     static void printGlyph(QPainter &painter, const QRectF &target, const VectorSign &sign,
                            const QImage &picture);

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace platform
 {
@@ -101,31 +104,229 @@ QByteArray signMap(const QMap<int, int> &written)
     return cmap;
 }
 
+// The objects of a PDF as its cross-reference table places them: number
+// to offset. Reads the one table a file that Qt wrote has.
+QMap<int, qsizetype> readXref(const QByteArray &pdf, qsizetype at)
+{
+    QMap<int, qsizetype> offsets;
+    if (!pdf.mid(at, 4).startsWith("xref"))
+        return offsets;
+    at += 4;
+    auto skipBlanks = [&] {
+        while (at < pdf.size() && QByteArrayView(" \r\n").contains(pdf[at]))
+            ++at;
+    };
+    auto number = [&](qint64 &out) {
+        skipBlanks();
+        const qsizetype start = at;
+        while (at < pdf.size() && pdf[at] >= '0' && pdf[at] <= '9')
+            ++at;
+        bool ok = false;
+        out = pdf.mid(start, at - start).toLongLong(&ok);
+        return ok;
+    };
+    qint64 first = 0, count = 0;
+    while (number(first) && number(count)) {
+        for (qint64 i = 0; i < count; ++i) {
+            skipBlanks();
+            if (at + 18 > pdf.size())
+                return {};
+            const QByteArray entry = pdf.mid(at, 18);
+            at += 18;
+            if (entry.at(17) == 'n')
+                offsets.insert(int(first + i), entry.left(10).toLongLong());
+        }
+    }
+    return offsets;
+}
+
+// The dictionary of an object, "<< ... >>", without what follows it.
+QByteArray dictionaryAt(const QByteArray &pdf, qsizetype offset, int object)
+{
+    const QByteArray head = QByteArray::number(object) + " 0 obj";
+    if (offset < 0 || pdf.mid(offset, head.size()) != head)
+        return {};
+    const qsizetype open = pdf.indexOf("<<", offset + head.size());
+    qsizetype depth = 0;
+    for (qsizetype i = open; i >= 0 && i + 1 < pdf.size(); ++i) {
+        if (pdf[i] == '<' && pdf[i + 1] == '<') {
+            ++depth;
+            ++i;
+        } else if (pdf[i] == '>' && pdf[i + 1] == '>') {
+            ++i;
+            if (--depth == 0)
+                return pdf.mid(open, i + 1 - open);
+        }
+    }
+    return {};
+}
+
+QByteArray streamObject(const QByteArray &data)
+{
+    // qCompress puts the length in front of the zlib stream.
+    const QByteArray deflated = qCompress(data).mid(4);
+    return "<< /Length " + QByteArray::number(deflated.size()) +
+           " /Filter /FlateDecode >>\nstream\n" + deflated + "\nendstream";
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 4);
+}
+
+// A font of one glyph that draws nothing, half an em wide, and rises half
+// an em above its base line: drawn at twice a cell's size, each glyph
+// covers one cell, and the text runs are drawn in it, invisibly. (An em of
+// twice the glyph is also what text extraction takes a one-glyph font's em
+// to be, so its idea of the run's height is the cell's.)
+constexpr char TextFontName[] = "ScribalonText";
+constexpr char TextGlyphCode[] = "01";
+
+QByteArray textFont(int charProc, int descriptor)
+{
+    return "<< /Type /Font /Subtype /Type3 /Name /" + QByteArray(TextFontName) +
+           " /FontBBox [0 0 500 500] /FontMatrix [0.001 0 0 0.001 0 0]"
+           " /CharProcs << /blank " +
+           QByteArray::number(charProc) +
+           " 0 R >> /Encoding << /Type /Encoding /Differences [1 /blank] >>"
+           " /FirstChar 1 /LastChar 1 /Widths [500] /FontDescriptor " +
+           QByteArray::number(descriptor) + " 0 R /Resources << >> >>";
+}
+
+QByteArray textFontDescriptor()
+{
+    return "<< /Type /FontDescriptor /FontName /" + QByteArray(TextFontName) +
+           " /Flags 4 /FontBBox [0 0 500 500] /ItalicAngle 0 /Ascent 500 /Descent 0"
+           " /CapHeight 500 /StemV 0 >>";
+}
+
+// What a page draws after the writer's own content: that content is
+// enclosed in a saved state and marked as standing for no text (see the
+// opening stream in addLines), then each line follows as one invisible
+// run.
+QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
+{
+    QByteArray runs = "EMC Q\nBT 3 Tr\n";
+    for (const PrintedLine &line : lines) {
+        if (line.count <= 0 || line.text.isEmpty())
+            continue;
+        const QPointF start = toPoints.map(line.cells.bottomLeft());
+        const double cell =
+            toPoints.map(QLineF(line.cells.topLeft(), line.cells.topRight())).length() / line.count;
+        runs += "/" + QByteArray(TextFontName) + " " + number(2 * cell) + " Tf\n";
+        runs += "/Span << /ActualText <FEFF" + utf16Hex(line.text) + "> >> BDC\n";
+        runs += "1 0 0 1 " + number(start.x()) + " " + number(start.y()) + " Tm <" +
+                QByteArray(TextGlyphCode).repeated(line.count) + "> Tj\nEMC\n";
+    }
+    runs += "ET\n";
+    return runs;
+}
+
+// Adds to `objects` what lays out the pages' lines (see addSignText): the
+// text font, the mark around the writer's content, each page's runs, and
+// the pages and resources that name them, new objects numbered from `size`
+// on. The pages are found through the file's one cross-reference table at
+// `xref`, whose dictionaries hold no strings, as Qt writes them. false when
+// the file is not as Qt writes it.
+bool addLines(const QByteArray &pdf, qsizetype xref, const QByteArray &root,
+              const QList<PrintedPage> &pages, const QTransform &toPoints,
+              QMap<int, QByteArray> &objects, int &size)
+{
+    const QMap<int, qsizetype> offsets = readXref(pdf, xref);
+    const auto dictionary = [&](int object) {
+        return dictionaryAt(pdf, offsets.value(object, -1), object);
+    };
+    // The pages in their order.
+    static const QRegularExpression reference(QStringLiteral("(\\d+) 0 R"));
+    static const QRegularExpression kidsField(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
+    const QRegularExpressionMatch rootRef = reference.match(QString::fromLatin1(root));
+    const QByteArray catalog =
+        rootRef.hasMatch() ? dictionary(rootRef.captured(1).toInt()) : QByteArray();
+    const QRegularExpressionMatch pagesRef =
+        QRegularExpression(QStringLiteral("/Pages (\\d+) 0 R")).match(QString::fromLatin1(catalog));
+    if (!pagesRef.hasMatch())
+        return false;
+    const QRegularExpressionMatch kids =
+        kidsField.match(QString::fromLatin1(dictionary(pagesRef.captured(1).toInt())));
+    if (!kids.hasMatch())
+        return false;
+    QList<int> pageObjects;
+    for (auto it = reference.globalMatch(kids.captured(1)); it.hasNext();)
+        pageObjects << it.next().captured(1).toInt();
+    if (pageObjects.size() < pages.size())
+        return false;
+
+    const int font = size++, charProc = size++, descriptor = size++, opening = size++;
+    objects.insert(font, textFont(charProc, descriptor));
+    objects.insert(charProc, streamObject("500 0 d0\n"));
+    objects.insert(descriptor, textFontDescriptor());
+    objects.insert(opening, streamObject("q\n/Span << /ActualText () >> BDC\n"));
+    static const QRegularExpression contentsField(QStringLiteral("/Contents (\\d+ 0 R)"));
+    static const QRegularExpression resourcesField(QStringLiteral("/Resources (\\d+) 0 R"));
+    const QByteArray fontEntry =
+        "/" + QByteArray(TextFontName) + " " + QByteArray::number(font) + " 0 R\n";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (pages[i].isEmpty())
+            continue;
+        const int pageObject = pageObjects[i];
+        QString page = QString::fromLatin1(dictionary(pageObject));
+        const QRegularExpressionMatch contents = contentsField.match(page);
+        const QRegularExpressionMatch resources = resourcesField.match(page);
+        if (!contents.hasMatch() || !resources.hasMatch())
+            return false;
+        const int runs = size++;
+        objects.insert(runs, streamObject(textRuns(pages[i], toPoints)));
+        page.replace(contents.capturedStart(), contents.capturedLength(),
+                     QStringLiteral("/Contents [%1 0 R %2 %3 0 R]")
+                         .arg(opening)
+                         .arg(contents.captured(1))
+                         .arg(runs));
+        objects.insert(pageObject, page.toLatin1());
+        // The page's resources name the text font beside the signs'.
+        const int resourcesObject = resources.captured(1).toInt();
+        if (objects.contains(resourcesObject))
+            continue; // shared with a page before
+        QByteArray names = dictionary(resourcesObject);
+        if (names.isEmpty())
+            return false;
+        const qsizetype fontsAt = names.indexOf("/Font <<");
+        if (fontsAt >= 0)
+            names.insert(fontsAt + 8, "\n" + fontEntry);
+        else
+            names.insert(2, "\n/Font <<\n" + fontEntry + ">>\n");
+        objects.insert(resourcesObject, names);
+    }
+    return true;
+}
+
 } // namespace
 
-bool addSignText(const QString &pdfFile)
+bool addSignText(const QString &pdfFile, const QList<PrintedPage> &pages,
+                 const QTransform &toPoints)
 {
     QFile file(pdfFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray pdf = file.readAll();
     file.close();
+    const QString text = QString::fromLatin1(pdf);
 
     // The sign font's Type0 dictionary and its ToUnicode stream.
     static const QRegularExpression fontObject(QStringLiteral(
         "<< /Type /Font\\s*/Subtype /Type0\\s*/BaseFont /(?:[A-Z]{6}\\+)?ScribalonSigns\\b"
         "[^>]*?/ToUnicode (\\d+) 0 R"));
     QList<int> maps;
-    auto fonts = fontObject.globalMatch(QString::fromLatin1(pdf));
+    auto fonts = fontObject.globalMatch(text);
     while (fonts.hasNext())
         maps << fonts.next().captured(1).toInt();
-    if (maps.isEmpty())
-        return true; // no sign on these pages
+    const bool withLines = std::any_of(pages.cbegin(), pages.cend(),
+                                       [](const PrintedPage &page) { return !page.isEmpty(); });
+    if (maps.isEmpty() && !withLines)
+        return true; // no sign on these pages, and no text to add
 
     static const QRegularExpression trailer(
         QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QString text = QString::fromLatin1(pdf);
     const QRegularExpressionMatch end = trailer.match(text);
     if (!end.hasMatch())
         return false;
@@ -137,12 +338,13 @@ bool addSignText(const QString &pdfFile)
                 .match(dict);
         return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
     };
-    const QByteArray size = field("Size"), root = field("Root"), info = field("Info");
-    if (size.isEmpty() || root.isEmpty())
+    const QByteArray root = field("Root"), info = field("Info");
+    int size = field("Size").toInt();
+    if (size <= 0 || root.isEmpty())
         return false;
 
-    QByteArray update = "\n";
-    QMap<int, qsizetype> offsets;
+    // The objects the update replaces or adds, by number.
+    QMap<int, QByteArray> objects;
     for (int object : maps) {
         const QRegularExpressionMatch m =
             QRegularExpression(
@@ -152,16 +354,26 @@ bool addSignText(const QString &pdfFile)
             return false;
         const QByteArray old = pdf.mid(m.capturedEnd(), m.captured(1).toLongLong());
         const QByteArray cmap = signMap(readMap(old));
-        offsets.insert(object, pdf.size() + update.size());
-        update += QByteArray::number(object) + " 0 obj\n<< /Length " +
-                  QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "endstream\nendobj\n";
+        objects.insert(object, "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" +
+                                   cmap + "endstream");
+    }
+
+    if (withLines &&
+        !addLines(pdf, end.captured(2).toLongLong(), root, pages, toPoints, objects, size))
+        return false;
+
+    QByteArray update = "\n";
+    QMap<int, qsizetype> written;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        written.insert(it.key(), pdf.size() + update.size());
+        update += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
     }
     const qsizetype xref = pdf.size() + update.size();
     update += "xref\n";
-    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
         update += QByteArray::number(it.key()) + " 1\n" +
                   QByteArray::number(it.value()).rightJustified(10, '0') + " 00000 n \n";
-    update += "trailer\n<<\n/Size " + size + "\n/Root " + root + "\n";
+    update += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + root + "\n";
     if (!info.isEmpty())
         update += "/Info " + info + "\n";
     update += "/Prev " + end.captured(2).toLatin1() + "\n>>\nstartxref\n" +
@@ -169,9 +381,9 @@ bool addSignText(const QString &pdfFile)
 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const bool written = file.write(update) == update.size();
+    const bool done = file.write(update) == update.size();
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return done && file.error() == QFileDevice::NoError;
 }
 
 } // namespace platform

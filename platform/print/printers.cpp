@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <QTransform>
 #include <memory>
 #include <optional>
 
@@ -118,6 +119,7 @@ struct Document {
     PrintDestination destination;
     std::int32_t handle = 0;
     bool used = false;
+    QList<PrintedPage> text;
 };
 
 std::unique_ptr<Document> g_document;
@@ -181,6 +183,12 @@ QPagedPaintDevice *device(std::int32_t hDC)
     return g_document->writer.get();
 }
 
+void addPageText(std::int32_t hDC, const QList<PrintedPage> &pages)
+{
+    if (g_document && g_document->handle == hDC)
+        g_document->text += pages;
+}
+
 void EndDoc()
 {
     if (!g_document) {
@@ -198,10 +206,19 @@ void EndDoc()
         if (!doc->used) {
             QPainter blank(doc->writer.get()); // a document of one empty page
         }
+        // The writer's painted area in its pixels, to the PDF's points from
+        // the bottom left of the page, as it places what it draws.
+        const QPageLayout layout = doc->writer->pageLayout();
+        const int resolution = doc->writer->resolution();
+        const QRect painted = layout.paintRectPixels(resolution);
+        QTransform toPoints;
+        toPoints.translate(0, layout.fullRectPoints().height());
+        toPoints.scale(72.0 / resolution, -72.0 / resolution);
+        toPoints.translate(painted.left(), painted.top());
         doc->writer.reset(); // writes the rest of the file
         if (!doc->file.finish())
             throw documentError(QStringLiteral("cannot be written"), doc->file.error());
-        if (!addSignText(doc->file.fileName()))
+        if (!addSignText(doc->file.fileName(), doc->text, toPoints))
             throw documentError(QStringLiteral("cannot be written"), doc->file.fileName());
         PrintError failure{};
         if (!requirePrintSystem().submit(doc->destination, QFile::encodeName(doc->file.fileName()),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "pdfsigntext.h"
 #include "printsystem.h"
 
 #include <QString>
@@ -45,6 +46,10 @@ std::int32_t hDC();
 void EndDoc();
 // The paint device behind a device context, or nullptr.
 QPagedPaintDevice *device(std::int32_t hDC);
+// What the pages just painted on a device context read as, line by line in
+// the device's coordinates, one entry a page; they follow the pages given
+// before. EndDoc lays the text out on the pages (see addSignText).
+void addPageText(std::int32_t hDC, const QList<PrintedPage> &pages);
 } // namespace Printer
 
 } // namespace platform
