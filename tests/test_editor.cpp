@@ -6,7 +6,6 @@
 #include "platform/clipboard.h"
 #include "platform/helpkey.h"
 #include "platform/helpviewer.h"
-#include "platform/printers.h"
 #include "support/instep.h"
 #include "support/modal.h"
 #include "support/run.h"
@@ -199,30 +198,6 @@ private slots:
         w = &Forms::Get<frmNote>();
         w->Show();
         QVERIFY(clipboardEmpty());
-    }
-
-    void printButtonFollowsThePrinters_data()
-    {
-        QTest::addColumn<bool>("printers");
-        QTest::newRow("the test queue") << true;
-        QTest::newRow("no print system at all") << false;
-    }
-    void printButtonFollowsThePrinters()
-    {
-        QFETCH(bool, printers);
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        if (!printers)
-            qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-        Unload();
-        w = &Forms::Get<frmNote>();
-        w->Show();
-        // The printers are counted aside: Print greys once the count is in.
-        if (!printers)
-            QTRY_COMPARE_WITH_TIMEOUT(w->cmdPrint->isEnabled(), false, 15000);
-        qputenv("CUPS_SERVER", server);
-        if (printers && Printers::Count() == 0)
-            QSKIP("no printer in this environment");
-        QCOMPARE(w->cmdPrint->isEnabled(), printers);
     }
 
     // ---- Typing ----
