@@ -7,6 +7,7 @@
 #include "platform/helpviewer.h"
 #include "support/accessibility.h"
 #include "support/modal.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 
 #include <QApplication>
@@ -120,30 +121,6 @@ bool processGone(qint64 pid)
     // A zombie waiting for its parent has ended too.
     const QByteArray line = stat.readAll();
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-// The visible windows titled exactly so, of the process pid (any, if 0).
-QStringList windowsTitled(const QString &title, qint64 pid = 0)
-{
-    QStringList arguments = {"search", "--all", "--onlyvisible"};
-    if (pid)
-        arguments << "--pid" << QString::number(pid);
-    arguments << "--name"
-              << "^" + title + "$";
-    const QString found = run("xdotool", arguments);
-    return found.isEmpty() ? QStringList() : found.split('\n');
-}
-
-QString waitForWindow(const QString &title, qint64 pid)
-{
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        const QStringList found = windowsTitled(title, pid);
-        if (!found.isEmpty())
-            return found.first();
-        QTest::qWait(50);
-    }
-    return {};
 }
 
 void endProcess(qint64 pid)
@@ -820,13 +797,9 @@ void TestHelp::viewerWindowOpensOnTheContents()
     });
 
     // The viewer's main window, titled for this program.
-    QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = run("xdotool", {"search", "--pid", QString::number(pid),
-                                                        "--name", "Scribalon Help"}))
-                                  .isEmpty(),
-                             20000);
-    QCOMPARE(run("xdotool", {"getwindowname", window.section('\n', 0, 0)}),
-             QStringLiteral("Scribalon Help"));
+    const QString window = waitForWindow(QStringLiteral("Scribalon Help"), pid);
+    QVERIFY2(!window.isEmpty(), "no help window");
+    QCOMPARE(run("xdotool", {"getwindowname", window}), QStringLiteral("Scribalon Help"));
 
     // As a screen reader sees it: the Contents pane lists the topics and
     // the start page is open.

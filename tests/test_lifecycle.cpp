@@ -7,6 +7,7 @@
 #include "editor/frmNote.h"
 #include "platform/random.h"
 #include "support/accessibility.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 #include "support/urlrecorder.h"
 
@@ -37,22 +38,12 @@ bool centred(QWidget *w)
            qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1;
 }
 
+// The visible window of the process with that title, once the program has
+// taken its first events after mapping it; empty otherwise.
 QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        const QString ids = run(QStringLiteral("xdotool"),
-                                {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                                 "--name", QStringLiteral("^%1$").arg(title)});
-        if (!ids.isEmpty()) {
-            // Mapped; the program takes its first events.
-            const QString id = ids.split('\n').first();
-            return eventsHandled(id) ? id : QString();
-        }
-        QTest::qWait(50);
-    }
-    return QString();
+    const QString id = waitForWindow(title, pid, timeoutMs);
+    return !id.isEmpty() && eventsHandled(id) ? id : QString();
 }
 
 // A window property as xprop prints it, the part after " = " (or after
