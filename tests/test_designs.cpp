@@ -216,7 +216,8 @@ private slots:
         Forms::Unload<frmAbout>();
         Forms::Unload<frmNote>();
         Forms::Unload<frmSplash>();
-        QTest::qWait(20);
+        // Each row starts from no window at all.
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void startScreen_data()

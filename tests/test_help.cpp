@@ -128,9 +128,7 @@ void endProcess(qint64 pid)
     if (pid <= 0)
         return;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QDeadlineTimer deadline(10000);
-    while (!processGone(pid) && !deadline.hasExpired())
-        QTest::qWait(50);
+    (void)QTest::qWaitFor([pid] { return processGone(pid); }, 10000);
 }
 
 // Clicks a point of a window, as a user does with the mouse.
@@ -789,12 +787,7 @@ void TestHelp::viewerWindowOpensOnTheContents()
     QCOMPARE(outcome, HelpOutcome::Opened);
     QVERIFY(pid > 0);
     QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programFiles);
-    auto stopViewer = qScopeGuard([pid] {
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        QDeadlineTimer deadline(10000);
-        while (!processGone(pid) && !deadline.hasExpired())
-            QTest::qWait(50);
-    });
+    auto stopViewer = qScopeGuard([pid] { endProcess(pid); });
 
     // The viewer's main window, titled for this program.
     const QString window = waitForWindow(QStringLiteral("Scribalon Help"), pid);

@@ -7,6 +7,7 @@
 #include "editor/frmNote.h"
 #include "platform/random.h"
 #include "support/accessibility.h"
+#include "support/modal.h"
 #include "support/programwindow.h"
 #include "support/run.h"
 #include "support/urlrecorder.h"
@@ -263,13 +264,14 @@ private slots:
         bool splashModal = false, editorGone = false, destroyed = false, samePlace = false;
         // Inside the start screen's modal show, the editor is gone: the
         // window, its controls and its glyph document.
-        QTimer::singleShot(200, this, [&] {
-            splashModal = splash->isVisible() && splash->isShownModally();
-            editorGone = Forms::Loaded<frmNote>() == nullptr;
-            destroyed = !first && !document && !entry;
-            samePlace = splash->geometry().topLeft() == where;
-            QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-        });
+        whenTrue([&] { return splash->isShownModally(); },
+                 [&] {
+                     splashModal = splash->isVisible() && splash->isShownModally();
+                     editorGone = Forms::Loaded<frmNote>() == nullptr;
+                     destroyed = !first && !document && !entry;
+                     samePlace = splash->geometry().topLeft() == where;
+                     QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
+                 });
         QTest::mouseClick(first->cmdExit, Qt::LeftButton);
         // Exit waits in the start screen's modal show until it is hidden.
         QTRY_VERIFY(splashModal);
@@ -308,10 +310,11 @@ private slots:
         QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         frmNote *note = Forms::Loaded<frmNote>();
         bool backAtStart = false;
-        QTimer::singleShot(300, this, [&] {
-            backAtStart = splash->isVisible() && !Forms::Loaded<frmNote>();
-            splash->Hide();
-        });
+        whenTrue([&] { return splash->isShownModally(); },
+                 [&] {
+                     backAtStart = splash->isVisible() && !Forms::Loaded<frmNote>();
+                     splash->Hide();
+                 });
         note->close();
         QTRY_VERIFY(backAtStart);
     }
@@ -343,7 +346,7 @@ private slots:
         QVERIFY(!Forms::ended());
         if (afterEditor) {
             QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-            QTimer::singleShot(200, this, end);
+            whenTrue([this] { return splash->isShownModally(); }, end);
             QTest::mouseClick(Forms::Loaded<frmNote>()->cmdExit, Qt::LeftButton);
         } else {
             end();

@@ -403,13 +403,9 @@ private:
 
 bool waitUntilOpened(HeldFile &file, const QProcess &program)
 {
-    QDeadlineTimer deadline(20000);
-    while (!file.opened()) {
-        if (deadline.hasExpired() || program.state() != QProcess::Running)
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
+    (void)QTest::qWaitFor([&] { return file.opened() || program.state() != QProcess::Running; },
+                          20000);
+    return file.opened();
 }
 
 int threadCount(qint64 pid)

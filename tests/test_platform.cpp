@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "support/modal.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>
@@ -188,13 +189,14 @@ private slots:
         QFETCH(bool, unload);
         Probe &w = Forms::Get<Probe>();
         bool wasModal = false;
-        QTimer::singleShot(100, [&] {
-            wasModal = w.isShownModally() && w.isVisible();
-            if (unload)
-                w.Unload();
-            else
-                w.Hide();
-        });
+        whenTrue([&] { return w.isShownModally(); },
+                 [&] {
+                     wasModal = w.isShownModally() && w.isVisible();
+                     if (unload)
+                         w.Unload();
+                     else
+                         w.Hide();
+                 });
         w.ShowModal(nullptr);
         QVERIFY(wasModal);
         QCOMPARE(Forms::Loaded<Probe>() != nullptr, !unload);
