@@ -395,71 +395,13 @@ private slots:
     // through the X server: with Shift the entry box's selection grows or
     // shrinks, with Ctrl its caret moves by a word; the document shows no
     // selection and has its caret where the entry box's caret stands.
+    // Caret moves in the entry box, by keys (by characters, by words with
+    // Ctrl, extending the selection with Shift) and by double clicks,
+    // through the X server: where each step leaves the entry box's caret,
+    // the selection at the end, and the glyph document's caret following
+    // the keys. A word is a run of letters and digits, or a run of
+    // punctuation, with the spaces behind it.
     void documentCaretFollowsTheEntryBoxCaret_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("caret");        // the entry box's caret before the keys
-        QTest::addColumn<QStringList>("keys"); // "Shift+Left", "Ctrl+Shift+Right", ...
-        QTest::addColumn<int>("caretAfter");
-        QTest::addColumn<int>("selectedAfter");
-        const QString letters = QStringLiteral("abcdef");
-        const QString words = QStringLiteral("ra nefer ka");
-        QTest::newRow("Shift+Left three times")
-            << letters << 6 << QStringList(3, QStringLiteral("Shift+Left")) << 3 << 3;
-        QTest::newRow("Shift+Right three times")
-            << letters << 0 << QStringList(3, QStringLiteral("Shift+Right")) << 3 << 3;
-        QTest::newRow("Shift+Left twice, then back by Shift+Right")
-            << letters << 4 << QStringList{"Shift+Left", "Shift+Left", "Shift+Right"} << 3 << 1;
-        QTest::newRow("Shift+Right past the end")
-            << letters << 4 << QStringList(3, QStringLiteral("Shift+Right")) << 6 << 2;
-        QTest::newRow("Left ends a selection at its start")
-            << letters << 5 << QStringList{"Shift+Left", "Shift+Left", "Left"} << 3 << 0;
-        QTest::newRow("Right ends a selection at its end")
-            << letters << 1 << QStringList{"Shift+Right", "Shift+Right", "Right"} << 3 << 0;
-        QTest::newRow("Ctrl+Left by words")
-            << words << 11 << QStringList(3, QStringLiteral("Ctrl+Left")) << 0 << 0;
-        QTest::newRow("Ctrl+Right by words")
-            << words << 0 << QStringList(3, QStringLiteral("Ctrl+Right")) << 11 << 0;
-        QTest::newRow("Ctrl+Shift+Left selects words")
-            << words << 11 << QStringList(2, QStringLiteral("Ctrl+Shift+Left")) << 3 << 8;
-        QTest::newRow("Ctrl+Shift+Right selects words")
-            << words << 0 << QStringList(2, QStringLiteral("Ctrl+Shift+Right")) << 9 << 9;
-        QTest::newRow("Ctrl+Left ends a selection at its start")
-            << words << 11 << QStringList{"Shift+Left", "Shift+Left", "Ctrl+Left"} << 9 << 0;
-    }
-    void documentCaretFollowsTheEntryBoxCaret()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, caret);
-        QFETCH(QStringList, keys);
-        QFETCH(int, caretAfter);
-        QFETCH(int, selectedAfter);
-        type(text);
-        w->txtEntry->setSelStart(caret);
-        w->RchTxt->setSelStart(caret);
-
-        XInput x(w);
-        QVERIFY(x.isOpen());
-        for (const QString &k : keys) {
-            QVERIFY2(x.chord(k), qPrintable(k));
-            QCOMPARE(w->RchTxt->SelStart(), w->txtEntry->cursorPosition());
-            QCOMPARE(w->RchTxt->SelLength(), 0);
-            QCOMPARE(outOfStep(*w), QString());
-        }
-        QCOMPARE(w->txtEntry->cursorPosition(), caretAfter);
-        QCOMPARE(w->txtEntry->SelLength(), selectedAfter);
-        // The next glyph replaces what the next letter replaces.
-        QVERIFY(x.chord(QStringLiteral("z")));
-        QCOMPARE(w->txtEntry->Text().size(), text.size() - selectedAfter + 1);
-        QCOMPARE(outOfStep(*w), QString());
-    }
-
-    // Word moves in the entry box, by keys and by double clicks through the
-    // X server: where each step leaves the entry box's caret, the selection
-    // at the end, and the glyph document's caret following the keys. A word
-    // is a run of letters and digits, or a run of punctuation, with the
-    // spaces behind it.
-    void wordMovesInBothBoxes_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");         // the entry box's caret before the steps
@@ -473,6 +415,34 @@ private slots:
         const auto times = [](int n, const char *key) {
             return QStringList(n, QLatin1String(key));
         };
+        const QString letters = QStringLiteral("abcdef");
+        const QString words = QStringLiteral("ra nefer ka");
+        QTest::newRow("Shift+Left three times")
+            << letters << 6 << times(3, "Shift+Left") << QList<int>{5, 4, 3} << 3 << 3;
+        QTest::newRow("Shift+Right three times")
+            << letters << 0 << times(3, "Shift+Right") << QList<int>{1, 2, 3} << 0 << 3;
+        QTest::newRow("Shift+Left twice, then back by Shift+Right")
+            << letters << 4 << QStringList{"Shift+Left", "Shift+Left", "Shift+Right"}
+            << QList<int>{3, 2, 3} << 3 << 1;
+        QTest::newRow("Shift+Right past the end")
+            << letters << 4 << times(3, "Shift+Right") << QList<int>{5, 6, 6} << 4 << 2;
+        QTest::newRow("Left ends a selection at its start")
+            << letters << 5 << QStringList{"Shift+Left", "Shift+Left", "Left"}
+            << QList<int>{4, 3, 3} << 3 << 0;
+        QTest::newRow("Right ends a selection at its end")
+            << letters << 1 << QStringList{"Shift+Right", "Shift+Right", "Right"}
+            << QList<int>{2, 3, 3} << 3 << 0;
+        QTest::newRow("Ctrl+Left by words")
+            << words << 11 << times(3, "Ctrl+Left") << QList<int>{9, 3, 0} << 0 << 0;
+        QTest::newRow("Ctrl+Right by words")
+            << words << 0 << times(3, "Ctrl+Right") << QList<int>{3, 9, 11} << 11 << 0;
+        QTest::newRow("Ctrl+Shift+Left selects words")
+            << words << 11 << times(2, "Ctrl+Shift+Left") << QList<int>{9, 3} << 3 << 8;
+        QTest::newRow("Ctrl+Shift+Right selects words")
+            << words << 0 << times(2, "Ctrl+Shift+Right") << QList<int>{3, 9} << 0 << 9;
+        QTest::newRow("Ctrl+Left ends a selection at its start")
+            << words << 11 << QStringList{"Shift+Left", "Shift+Left", "Ctrl+Left"}
+            << QList<int>{10, 9, 9} << 9 << 0;
         QTest::newRow("Ctrl+Right: at a comma, past the space, over digits, the period")
             << note << 0 << times(5, "Ctrl+Right") << QList<int>{2, 4, 10, 14, 15} << 15 << 0;
         QTest::newRow("Ctrl+Left: the same stops backwards")
@@ -514,7 +484,7 @@ private slots:
             << note << 0 << QStringList{"double-click 6", "Ctrl+Right"} << QList<int>{9, 9} << 9
             << 0;
     }
-    void wordMovesInBothBoxes()
+    void documentCaretFollowsTheEntryBoxCaret()
     {
         QFETCH(QString, text);
         QFETCH(int, caret);
