@@ -251,7 +251,7 @@ private slots:
     void cleanup();
 
     void loadSetsTheTexts();
-    void windowIsAFixedDialogCentredOnTheScreen();
+    void boxIsCentredOnTheScreen();
     void iconShowsTheAboutPictureAtItsOwnSize();
     void separatorIsEtched();
     void okHasTheFocusAndComesFirst();
@@ -322,14 +322,9 @@ void TestAbout::loadSetsTheTexts()
     QVERIFY(about.keyPreview());
 }
 
-void TestAbout::windowIsAFixedDialogCentredOnTheScreen()
+void TestAbout::boxIsCentredOnTheScreen()
 {
     frmAbout &about = showAbout();
-    QCOMPARE(about.windowTitle(), QStringLiteral("About Scribalon"));
-    QCOMPARE(about.minimumSize(), about.maximumSize());
-    QVERIFY(about.windowFlags() & Qt::Dialog);
-    QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QVERIFY(!about.windowIcon().isNull());
     // Centred, to the nearest pixel.
     QCOMPARE(about.Top(),
              twipsY(pixelsY(float(centredOffset(screenHeightTwips(), about.Height())))));

@@ -399,6 +399,32 @@ private slots:
         row("cmdMarqueeExit", 1635, 870, 1155, 390, anyFont, none, none);
     }
     void credits() { checkShownRow<frmMarquee>(); }
+
+    // The frames of the boxes: their caption, a fixed size, a dialog's frame
+    // without minimise and maximise buttons, the program's icon.
+    void dialogFrames_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("frmAbout") << "frmAbout"
+                                  << "About Scribalon";
+        QTest::newRow("frmMarquee") << "frmMarquee"
+                                    << "Credits";
+    }
+    void dialogFrames()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        Form &w = window == QLatin1String("frmAbout") ? static_cast<Form &>(Forms::Get<frmAbout>())
+                                                      : Forms::Get<frmMarquee>();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.windowType(), Qt::Dialog);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!w.windowIcon().isNull());
+    }
 };
 
 QTEST_MAIN(DesignsTest)

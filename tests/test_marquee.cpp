@@ -68,7 +68,7 @@ private slots:
     void initTestCase() { app::registerWindows(); }
     void cleanup();
 
-    void windowIsAFixedDialogWithItsBackground();
+    void backgroundShowsBetweenTheGlyphs();
     void stripIsGreenAndClipsTheLabel();
     void labelIsOneLineOfTheCredits();
     void creditsTextHasItsForm();
@@ -90,15 +90,10 @@ void TestMarquee::cleanup()
     Module1::IconHitX = Module1::IconHitXY = false;
 }
 
-void TestMarquee::windowIsAFixedDialogWithItsBackground()
+void TestMarquee::backgroundShowsBetweenTheGlyphs()
 {
     frmMarquee &m = showMarquee();
-    QCOMPARE(m.windowTitle(), QStringLiteral("Credits"));
-    QCOMPARE(m.minimumSize(), m.maximumSize());
-    QVERIFY(m.windowFlags() & Qt::Dialog);
-    QVERIFY(!(m.windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QVERIFY(!m.windowIcon().isNull());
-    // Seen on screen between the glyphs.
+    // The window's background, seen on screen between the glyphs.
     const QImage shot = m.grab().toImage();
     QCOMPARE(QColor(shot.pixel(2, shot.height() - 2)), vbColor(0x00E0E0E0));
 }
