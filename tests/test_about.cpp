@@ -48,6 +48,16 @@ void resetTrigger()
     frmAbout::KeySequence.clear();
 }
 
+// The ways a user closes the box, as rows of a column "how".
+void closingWays()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "ok";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "closebox";
+}
+
 frmAbout &showAbout()
 {
     frmAbout &about = Forms::Get<frmAbout>();
@@ -410,11 +420,7 @@ void TestAbout::accessibleNames()
 
 void TestAbout::closesBy_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK clicked") << "ok";
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "closebox";
+    closingWays();
 }
 
 void TestAbout::closesBy()
@@ -684,11 +690,7 @@ void TestAbout::systemInfoRunsTheLauncher()
 
 void TestAbout::editorShowsTheBoxAndGetsTheFocusBack_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK clicked") << "ok";
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "closebox";
+    closingWays();
     QTest::newRow("after the credits, OK") << "credits";
 }
 
