@@ -58,6 +58,19 @@ void closingWays()
     QTest::newRow("close box") << "closebox";
 }
 
+// Closes the box one of those ways.
+void closeBox(frmAbout &box, const QString &how)
+{
+    if (how == QLatin1String("ok"))
+        QTest::mouseClick(box.cmdOK, Qt::LeftButton);
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+    else if (how == QLatin1String("esc"))
+        QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
+    else
+        box.windowHandle()->close(); // as the window manager's close box does
+}
+
 frmAbout &showAbout()
 {
     frmAbout &about = Forms::Get<frmAbout>();
@@ -428,16 +441,7 @@ void TestAbout::closesBy()
     QFETCH(QString, how);
     frmAbout &about = showAbout();
     QPointer<frmAbout> box(&about);
-    whenIdle([&] {
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(box->cmdOK, Qt::LeftButton);
-        else if (how == QLatin1String("enter"))
-            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
-        else if (how == QLatin1String("esc"))
-            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
-        else
-            box->windowHandle()->close(); // as the window manager's close box does
-    });
+    whenIdle([&] { closeBox(*box, how); });
     about.ShowModal(nullptr);
     QVERIFY(!Forms::Loaded<frmAbout>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -717,14 +721,7 @@ void TestAbout::editorShowsTheBoxAndGetsTheFocusBack()
                 typeScript(*box, QStringList{c(0), c(1), c(2)}.join(QLatin1Char(' ')));
                 credits = closer.opened;
             }
-            if (how == QLatin1String("ok") || how == QLatin1String("credits"))
-                QTest::mouseClick(box->cmdOK, Qt::LeftButton);
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
-            else if (how == QLatin1String("esc"))
-                QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
-            else
-                box->windowHandle()->close(); // as the window manager's close box does
+            closeBox(*box, how == QLatin1String("credits") ? QStringLiteral("ok") : how);
         });
     });
     // Clicking the button gives it the focus; the editor must take it back.
