@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The About box: its design, its load steps, the ways it closes, and the
-// hidden trigger of the credits window (pointer over the icon, then the
-// credits code typed in a row).
+// The About box: its load steps, the ways it closes, and the hidden trigger
+// of the credits window (pointer over the icon, then the credits code typed
+// in a row). Its layout is checked with every window's, in test_designs.
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
 #include "about/programflags.h"
@@ -46,6 +46,29 @@ void resetTrigger()
     Module1::IconHitX = false;
     Module1::IconHitXY = false;
     frmAbout::KeySequence.clear();
+}
+
+// The ways a user closes the box, as rows of a column "how".
+void closingWays()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "ok";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "closebox";
+}
+
+// Closes the box one of those ways.
+void closeBox(frmAbout &box, const QString &how)
+{
+    if (how == QLatin1String("ok"))
+        QTest::mouseClick(box.cmdOK, Qt::LeftButton);
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+    else if (how == QLatin1String("esc"))
+        QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
+    else
+        box.windowHandle()->close(); // as the window manager's close box does
 }
 
 frmAbout &showAbout()
@@ -251,11 +274,7 @@ private slots:
     void cleanup();
 
     void loadSetsTheTexts();
-    void windowIsAFixedDialogCentredOnTheScreen();
-    void controlsStandWhereDesigned_data();
-    void controlsStandWhereDesigned();
-    void labelsHaveTheirFontsAndColours_data();
-    void labelsHaveTheirFontsAndColours();
+    void boxIsCentredOnTheScreen();
     void iconShowsTheAboutPictureAtItsOwnSize();
     void separatorIsEtched();
     void okHasTheFocusAndComesFirst();
@@ -326,15 +345,9 @@ void TestAbout::loadSetsTheTexts()
     QVERIFY(about.keyPreview());
 }
 
-void TestAbout::windowIsAFixedDialogCentredOnTheScreen()
+void TestAbout::boxIsCentredOnTheScreen()
 {
     frmAbout &about = showAbout();
-    QCOMPARE(about.windowTitle(), QStringLiteral("About Scribalon"));
-    QCOMPARE(about.size(), QSize(pixelsX(5655), pixelsY(3630)));
-    QCOMPARE(about.minimumSize(), about.maximumSize());
-    QVERIFY(about.windowFlags() & Qt::Dialog);
-    QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QVERIFY(!about.windowIcon().isNull());
     // Centred, to the nearest pixel.
     QCOMPARE(about.Top(),
              twipsY(pixelsY(float(centredOffset(screenHeightTwips(), about.Height())))));
@@ -342,78 +355,10 @@ void TestAbout::windowIsAFixedDialogCentredOnTheScreen()
              twipsX(pixelsX(float(centredOffset(screenWidthTwips(), about.Width())))));
 }
 
-void TestAbout::controlsStandWhereDesigned_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::newRow("lblTitle") << "lblTitle" << QRect(1050, 150, 3885, 570);
-    QTest::newRow("lblVersion") << "lblVersion" << QRect(1050, 780, 3885, 225);
-    QTest::newRow("lblCopyright") << "lblCopyright" << QRect(1065, 1050, 3900, 435);
-    QTest::newRow("lblDescription") << "lblDescription" << QRect(1050, 1470, 3885, 780);
-    QTest::newRow("lblDisclaimer") << "lblDisclaimer" << QRect(225, 2325, 3900, 1230);
-    QTest::newRow("cmdOK") << "cmdOK" << QRect(4245, 2640, 1260, 345);
-    QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(4260, 3075, 1245, 345);
-    // The icon box sizes itself to its 32 x 32 picture plus its border; at
-    // 96 dpi that is its design size.
-    QTest::newRow("picIcon") << "picIcon" << QRect(240, 240, 540, 540);
-}
-
-void TestAbout::controlsStandWhereDesigned()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, twips);
-    frmAbout &about = Forms::Get<frmAbout>();
-    auto *w = about.findChild<QWidget *>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), &about);
-    QCOMPARE(w->geometry(), designRect(twips.x(), twips.y(), twips.width(), twips.height()));
-}
-
-void TestAbout::labelsHaveTheirFontsAndColours_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<uint>("color");
-    QTest::addColumn<bool>("centred");
-    const uint windowText = vbWindowText;
-    QTest::newRow("lblTitle") << "lblTitle"
-                              << "Times New Roman" << 27.75 << 0x00000080u << true;
-    QTest::newRow("lblVersion") << "lblVersion"
-                                << "Comic Sans MS" << 9.0 << windowText << false;
-    QTest::newRow("lblCopyright") << "lblCopyright"
-                                  << "Arial" << 8.25 << windowText << false;
-    QTest::newRow("lblDescription") << "lblDescription"
-                                    << "Comic Sans MS" << 9.0 << 0x00000000u << false;
-    QTest::newRow("lblDisclaimer") << "lblDisclaimer"
-                                   << "Arial" << 8.25 << 0x00000000u << false;
-}
-
-void TestAbout::labelsHaveTheirFontsAndColours()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, family);
-    QFETCH(double, points);
-    QFETCH(uint, color);
-    QFETCH(bool, centred);
-    frmAbout &about = Forms::Get<frmAbout>();
-    auto *label = about.findChild<Label *>(name);
-    QVERIFY(label);
-    QCOMPARE(label->font().family(), fontFamilyFor(family));
-    QCOMPARE(label->font().pointSizeF(), points);
-    // The mapped family is installed, so the text fits as designed.
-    QCOMPARE(QFontInfo(label->font()).family(), fontFamilyFor(family));
-    QCOMPARE(label->palette().color(QPalette::WindowText), vbColor(color));
-    QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), centred);
-    // Labels show the window's background.
-    QVERIFY(!label->autoFillBackground());
-}
-
 void TestAbout::iconShowsTheAboutPictureAtItsOwnSize()
 {
     frmAbout &about = showAbout();
     QCOMPARE(about.picIcon->innerSize(), QSize(32, 32));
-    QCOMPARE(about.picIcon->palette().color(QPalette::Window), vbColor(0x00C0C0C0));
     const QImage expected = LoadPicture(QStringLiteral(":/toolbar/imgAboutColor.ico")).image();
     QCOMPARE(about.picIcon->picture().image(), expected);
     // Drawn in the inner area, over the box's background where it is clear.
@@ -488,11 +433,7 @@ void TestAbout::accessibleNames()
 
 void TestAbout::closesBy_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK clicked") << "ok";
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "closebox";
+    closingWays();
 }
 
 void TestAbout::closesBy()
@@ -500,16 +441,7 @@ void TestAbout::closesBy()
     QFETCH(QString, how);
     frmAbout &about = showAbout();
     QPointer<frmAbout> box(&about);
-    whenIdle([&] {
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(box->cmdOK, Qt::LeftButton);
-        else if (how == QLatin1String("enter"))
-            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
-        else if (how == QLatin1String("esc"))
-            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
-        else
-            box->windowHandle()->close(); // as the window manager's close box does
-    });
+    whenIdle([&] { closeBox(*box, how); });
     about.ShowModal(nullptr);
     QVERIFY(!Forms::Loaded<frmAbout>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -762,11 +694,7 @@ void TestAbout::systemInfoRunsTheLauncher()
 
 void TestAbout::editorShowsTheBoxAndGetsTheFocusBack_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK clicked") << "ok";
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "closebox";
+    closingWays();
     QTest::newRow("after the credits, OK") << "credits";
 }
 
@@ -793,14 +721,7 @@ void TestAbout::editorShowsTheBoxAndGetsTheFocusBack()
                 typeScript(*box, QStringList{c(0), c(1), c(2)}.join(QLatin1Char(' ')));
                 credits = closer.opened;
             }
-            if (how == QLatin1String("ok") || how == QLatin1String("credits"))
-                QTest::mouseClick(box->cmdOK, Qt::LeftButton);
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
-            else if (how == QLatin1String("esc"))
-                QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
-            else
-                box->windowHandle()->close(); // as the window manager's close box does
+            closeBox(*box, how == QLatin1String("credits") ? QStringLiteral("ok") : how);
         });
     });
     // Clicking the button gives it the focus; the editor must take it back.

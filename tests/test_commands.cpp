@@ -413,6 +413,16 @@ QImage printedGlyph(QChar c, int side)
     return out;
 }
 
+// Where the print system the editor asks is, for the printer-button rows.
+enum class Server {
+    Shared,        // the shared one, with its default queue
+    NoDefault,     // queues, none of them the default
+    NoQueue,       // a print system without queues
+    NoneListening, // a socket nobody listens on
+    NoFolder,      // a socket in a folder that does not exist
+    Stopped,       // a print system that is stopped and never answers
+};
+
 } // namespace
 
 class CommandsTest : public QObject
@@ -610,37 +620,50 @@ private slots:
 
     void printButtonFollowsThePrinters_data()
     {
-        // 0 shared, 1 no queue, 2 no default, 3 none listening, 4 one that
-        // does not answer
-        QTest::addColumn<int>("server");
+        QTest::addColumn<Server>("server");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("the private queue") << 0 << true;
-        QTest::newRow("a queue but no default") << 2 << true;
-        QTest::newRow("print system without queues") << 1 << false;
-        QTest::newRow("no print system listening") << 3 << false;
-        QTest::newRow("print system that does not answer") << 4 << false;
+        QTest::newRow("one printer, the default") << Server::Shared << true;
+        QTest::newRow("printers but no default") << Server::NoDefault << true;
+        QTest::newRow("no printers") << Server::NoQueue << false;
+        QTest::newRow("no print system listening") << Server::NoneListening << false;
+        QTest::newRow("no print system at all") << Server::NoFolder << false;
+        QTest::newRow("a stopped print system") << Server::Stopped << false;
     }
     void printButtonFollowsThePrinters()
     {
-        QFETCH(int, server);
+        QFETCH(Server, server);
         QFETCH(bool, enabled);
         PrivateCups stuck;
         std::unique_ptr<Stopped> paused;
-        if (server == 4) {
+        if (server == Server::Stopped) {
             QVERIFY(stuck.start());
             QVERIFY(stuck.addDefaultQueue());
             paused = std::make_unique<Stopped>(stuck.pid());
             QVERIFY(paused->stopped());
         }
-        const QString sockets[] = {
-            QString::fromLocal8Bit(m_sharedServer), m_noQueue.socket(), m_noDefault.socket(),
-            m_noQueue.folder() + QStringLiteral("/nobody-listens.sock"), stuck.socket()};
+        const QString socket = [&] {
+            switch (server) {
+            case Server::Shared:
+                return QString::fromLocal8Bit(m_sharedServer);
+            case Server::NoDefault:
+                return m_noDefault.socket();
+            case Server::NoQueue:
+                return m_noQueue.socket();
+            case Server::NoneListening:
+                return m_noQueue.folder() + QStringLiteral("/nobody-listens.sock");
+            case Server::NoFolder:
+                return m_noQueue.folder() + QStringLiteral("/no-such-folder/cups.sock");
+            case Server::Stopped:
+                return stuck.socket();
+            }
+            return QString();
+        }();
         {
             // The editor opens at once, Print as designed until the count
             // is known; counting the printers gives up too.
-            PrintServer s(sockets[server]);
+            PrintServer s(socket);
             frmNote &w = loadEditor();
-            if (server == 4) {
+            if (server == Server::Stopped) {
                 QVERIFY2(w.cmdPrint->isEnabled(), "the editor waited for the print system");
                 QVERIFY(answersPing(w));
             }

@@ -2,16 +2,19 @@
 // Every window as its design lays it out: each control of the shown window,
 // read back from the widgets on screen, against the design tables written
 // out here row by row (places and sizes in twips relative to the control's
-// container, font after the family substitution, colours, visibility).
+// container, the container, font after the family substitution, alignment,
+// colours, visibility).
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/plaincontrols.h"
 #include "platform/text/textbox.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +61,16 @@ const Font comic(double points)
 }
 const Font anyFont;
 
+// How a label lines up its text; Any: not checked.
+enum class Align { Any, Left, Centre };
+
+// What most rows leave as it is: shown, in the window itself, any alignment.
+struct More {
+    bool visible = true;
+    const char *in = nullptr; // the named control it lies in; null: the window
+    Align align = Align::Any;
+};
+
 void columns()
 {
     QTest::addColumn<QString>("name");
@@ -69,14 +82,17 @@ void columns()
     QTest::addColumn<QColor>("fore");
     QTest::addColumn<QColor>("back");
     QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<int>("align");
 }
 
 void row(const char *name, float left, float top, float width, float height, const Font &font,
-         QColor fore, QColor back, bool visible = true)
+         QColor fore, QColor back, More more = {})
 {
     QTest::newRow(name) << QString::fromLatin1(name) << QRectF(left, top, width, height)
                         << font.family << font.points << font.bold << font.underline << fore << back
-                        << visible;
+                        << more.visible << QString::fromLatin1(more.in ? more.in : "")
+                        << int(more.align);
 }
 
 QWidget *control(QWidget *window, const QString &name)
@@ -109,10 +125,21 @@ void checkRow(QWidget *window)
     QFETCH(QColor, fore);
     QFETCH(QColor, back);
     QFETCH(bool, visible);
+    QFETCH(QString, container);
+    QFETCH(int, align);
 
     QVERIFY(window->isVisible());
     QWidget *w = control(window, name);
     QVERIFY2(w, qPrintable(name));
+    // A control of the window itself is its child; one in a container lies
+    // somewhere inside that (a frame's or a picture box's inner area).
+    if (w != window && container.isEmpty()) {
+        QCOMPARE(w->parentWidget(), window);
+    } else if (w != window) {
+        QWidget *in = control(window, container);
+        QVERIFY2(in, qPrintable(container));
+        QVERIFY2(in->isAncestorOf(w), qPrintable(container));
+    }
 
     // The window's own row gives its client area; the others their place
     // in their container.
@@ -129,6 +156,9 @@ void checkRow(QWidget *window)
 
     if (!family.isEmpty()) {
         const QFont f = w->font();
+        // The family asked for is the one installed, not left to the
+        // font configuration to substitute.
+        QCOMPARE(f.family(), family);
         QCOMPARE(QFontInfo(f).family(), family);
         QCOMPARE(f.pointSizeF(), points);
         QCOMPARE(f.bold(), bold);
@@ -143,6 +173,12 @@ void checkRow(QWidget *window)
         QVERIFY2(w->autoFillBackground() || dynamic_cast<TextBox *>(w), "background not drawn");
     }
     QCOMPARE(w->isVisibleTo(window), visible);
+    if (align != int(Align::Any)) {
+        auto *label = qobject_cast<QLabel *>(w);
+        QVERIFY2(label, "alignment given for a control that is not a label");
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+                 align == int(Align::Centre) ? Qt::AlignHCenter : Qt::AlignLeft);
+    }
 }
 
 const QColor none; // not given by the design
@@ -180,7 +216,8 @@ private slots:
         Forms::Unload<frmAbout>();
         Forms::Unload<frmNote>();
         Forms::Unload<frmSplash>();
-        QTest::qWait(20);
+        // Each row starts from no window at all.
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void startScreen_data()
@@ -290,12 +327,13 @@ private slots:
         row("frmNote", Skip, Skip, 8850, 7050, sans(8.25, true),
             QApplication::palette().color(QPalette::WindowText), bgr(0x00FFFFFF));
         row("CoolBarFrame", 15, 15, 8805, 2895, anyFont, none, menuBackground());
-        row("cmdNew", 2310, 720, 735, 735, sans(8.25, true), none, none);
-        row("cmdPrint", 3180, 720, 735, 735, sans(8.25, true), none, none);
-        row("cmdHelp", 4050, 720, 735, 735, sans(8.25, true), none, none);
-        row("cmdAbout", 4890, 720, 735, 735, sans(8.25, true), none, none);
-        row("cmdExit", 5745, 720, 735, 735, sans(8.25, true), none, none);
-        row("txtEntry", 150, 1620, 8670, 1125, sans(11.25, true), bgr(0x00800000), bgr(0x00C0C0C0));
+        row("cmdNew", 2310, 720, 735, 735, sans(8.25, true), none, none, {.in = "CoolBarFrame"});
+        row("cmdPrint", 3180, 720, 735, 735, sans(8.25, true), none, none, {.in = "CoolBarFrame"});
+        row("cmdHelp", 4050, 720, 735, 735, sans(8.25, true), none, none, {.in = "CoolBarFrame"});
+        row("cmdAbout", 4890, 720, 735, 735, sans(8.25, true), none, none, {.in = "CoolBarFrame"});
+        row("cmdExit", 5745, 720, 735, 735, sans(8.25, true), none, none, {.in = "CoolBarFrame"});
+        row("txtEntry", 150, 1620, 8670, 1125, sans(11.25, true), bgr(0x00800000), bgr(0x00C0C0C0),
+            {.in = "CoolBarFrame"});
         row("RchTxt", 30, 2895, 8805, 4095, anyFont, none, none);
         // The glyph palette, inside the frame.
         const struct {
@@ -313,11 +351,11 @@ private slots:
             {"imgTY", 1320, 1095}, {"imgTZ", 8130, 1065},
         };
         for (const auto &p : palette)
-            row(p.name, p.left, p.top, 480, 480, anyFont, none, none);
+            row(p.name, p.left, p.top, 480, 480, anyFont, none, none, {.in = "CoolBarFrame"});
         // The glyph holders: invisible, but for the space's, which lies
         // beyond the client area.
         for (const char *holder : glyphHolders)
-            row(holder, Skip, Skip, 480, 480, anyFont, none, none, false);
+            row(holder, Skip, Skip, 480, 480, anyFont, none, none, {.visible = false});
         row("Image1(0)", 9525, 375, 480, 480, anyFont, none, none);
     }
     void editor() { checkShownRow<frmNote>(); }
@@ -326,12 +364,18 @@ private slots:
     {
         columns();
         row("frmAbout", Skip, Skip, 5655, 3630, anyFont, none, none);
+        // The icon box sizes itself to its 32 x 32 picture plus its border;
+        // at 96 dpi that is its design size.
         row("picIcon", 240, 240, 540, 540, anyFont, none, bgr(0x00C0C0C0));
-        row("lblTitle", 1050, 150, 3885, 570, serif(27.75), bgr(0x00000080), none);
-        row("lblVersion", 1050, 780, 3885, 225, comic(9), none, none);
-        row("lblCopyright", 1065, 1050, 3900, 435, sans(8.25), none, none);
-        row("lblDescription", 1050, 1470, 3885, 780, comic(9), bgr(0x00000000), none);
-        row("lblDisclaimer", 225, 2325, 3900, 1230, sans(8.25), bgr(0x00000000), none);
+        // The labels show the box's background; only the title is centred.
+        const QColor windowText = vbColor(vbWindowText);
+        const More left{.align = Align::Left};
+        row("lblTitle", 1050, 150, 3885, 570, serif(27.75), bgr(0x00000080), transparent,
+            {.align = Align::Centre});
+        row("lblVersion", 1050, 780, 3885, 225, comic(9), windowText, transparent, left);
+        row("lblCopyright", 1065, 1050, 3900, 435, sans(8.25), windowText, transparent, left);
+        row("lblDescription", 1050, 1470, 3885, 780, comic(9), bgr(0x00000000), transparent, left);
+        row("lblDisclaimer", 225, 2325, 3900, 1230, sans(8.25), bgr(0x00000000), transparent, left);
         row("cmdOK", 4245, 2640, 1260, 345, anyFont, none, none);
         row("cmdSysInfo", 4260, 3075, 1245, 345, anyFont, none, none);
     }
@@ -344,7 +388,8 @@ private slots:
         row("Picture1", 0, 45, 4230, 300, anyFont, none, bgr(0x0000C000));
         // The label scrolls from the moment the window has loaded and sizes
         // itself to its one line: only its top and its look are fixed.
-        row("Label1", Skip, -15, Skip, Skip, comic(9.75), none, bgr(0x0000C000));
+        row("Label1", Skip, -15, Skip, Skip, comic(9.75), none, bgr(0x0000C000),
+            {.in = "Picture1"});
         row("Image1", 135, 495, 480, 480, anyFont, none, none);
         row("Image2", 675, 450, 480, 480, anyFont, none, none);
         row("Image3", 1350, 450, 480, 480, anyFont, none, none);
@@ -354,6 +399,32 @@ private slots:
         row("cmdMarqueeExit", 1635, 870, 1155, 390, anyFont, none, none);
     }
     void credits() { checkShownRow<frmMarquee>(); }
+
+    // The frames of the boxes: their caption, a fixed size, a dialog's frame
+    // without minimise and maximise buttons, the program's icon.
+    void dialogFrames_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("frmAbout") << "frmAbout"
+                                  << "About Scribalon";
+        QTest::newRow("frmMarquee") << "frmMarquee"
+                                    << "Credits";
+    }
+    void dialogFrames()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        Form &w = window == QLatin1String("frmAbout") ? static_cast<Form &>(Forms::Get<frmAbout>())
+                                                      : Forms::Get<frmMarquee>();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.windowType(), Qt::Dialog);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!w.windowIcon().isNull());
+    }
 };
 
 QTEST_MAIN(DesignsTest)

@@ -5,7 +5,6 @@
 #include "editor/frmNote.h"
 #include "platform/help/helpkey.h"
 #include "platform/help/helpviewer.h"
-#include "platform/print/printers.h"
 #include "platform/system/clipboard.h"
 #include "support/instep.h"
 #include "support/modal.h"
@@ -83,6 +82,55 @@ bool movePointer(PointerWatch &watch, QWidget *w, QPoint global)
         return QTest::qWaitFor([w] { return !w->underMouse(); }, 5000);
     return QTest::qWaitFor([&watch, global] { return watch.last == global; }, 5000);
 }
+
+// Keys and clicks through the X server to a window, each waited for until
+// the program has had it (and processed what it queued meanwhile).
+class XInput
+{
+public:
+    explicit XInput(QWidget *window)
+        : m_keyboard(Window(window->winId())),
+          m_marks(xcb_window_t(window->winId()), xcb_atom_t(m_keyboard.markAtom()))
+    {
+        qApp->installNativeEventFilter(&m_marks);
+    }
+    ~XInput() { qApp->removeNativeEventFilter(&m_marks); }
+    bool isOpen() const { return m_keyboard.isOpen(); }
+
+    // A key with its modifiers: "z", "Left", "Shift+Left", "Ctrl+Shift+Right".
+    bool chord(const QString &keys)
+    {
+        QStringList parts = keys.split(QLatin1Char('+'));
+        const QByteArray key = parts.takeLast().toLatin1();
+        std::vector<QByteArray> held;
+        for (const QString &m : parts)
+            held.push_back(m == QLatin1String("Ctrl") ? "Control_L" : "Shift_L");
+        const int before = m_marks.marks;
+        const bool pressed =
+            held.empty() ? m_keyboard.chord({}, key.constData())
+            : held.size() == 1
+                ? m_keyboard.chord({held[0].constData()}, key.constData())
+                : m_keyboard.chord({held[0].constData(), held[1].constData()}, key.constData());
+        return pressed && arrived(before);
+    }
+    // A double click of the left button at a global point.
+    bool doubleClick(QPoint global)
+    {
+        const int before = m_marks.marks;
+        return m_keyboard.doubleClick(global.x(), global.y()) && arrived(before);
+    }
+
+private:
+    bool arrived(int marksBefore)
+    {
+        if (!QTest::qWaitFor([&] { return m_marks.marks > marksBefore; }, 10000))
+            return false;
+        QCoreApplication::processEvents(); // what the mark's batch queued
+        return true;
+    }
+    Keyboard m_keyboard;
+    MarkFilter m_marks;
+};
 
 class EditorTest : public QObject
 {
@@ -199,30 +247,6 @@ private slots:
         w = &Forms::Get<frmNote>();
         w->Show();
         QVERIFY(clipboardEmpty());
-    }
-
-    void printButtonFollowsThePrinters_data()
-    {
-        QTest::addColumn<bool>("printers");
-        QTest::newRow("the test queue") << true;
-        QTest::newRow("no print system at all") << false;
-    }
-    void printButtonFollowsThePrinters()
-    {
-        QFETCH(bool, printers);
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        if (!printers)
-            qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-        Unload();
-        w = &Forms::Get<frmNote>();
-        w->Show();
-        // The printers are counted aside: Print greys once the count is in.
-        if (!printers)
-            QTRY_COMPARE_WITH_TIMEOUT(w->cmdPrint->isEnabled(), false, 15000);
-        qputenv("CUPS_SERVER", server);
-        if (printers && Printers::Count() == 0)
-            QSKIP("no printer in this environment");
-        QCOMPARE(w->cmdPrint->isEnabled(), printers);
     }
 
     // ---- Typing ----
@@ -371,81 +395,138 @@ private slots:
     // through the X server: with Shift the entry box's selection grows or
     // shrinks, with Ctrl its caret moves by a word; the document shows no
     // selection and has its caret where the entry box's caret stands.
+    // Caret moves in the entry box, by keys (by characters, by words with
+    // Ctrl, extending the selection with Shift) and by double clicks,
+    // through the X server: where each step leaves the entry box's caret,
+    // the selection at the end, and the glyph document's caret following
+    // the keys. A word is a run of letters and digits, or a run of
+    // punctuation, with the spaces behind it.
     void documentCaretFollowsTheEntryBoxCaret_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("caret");        // the entry box's caret before the keys
-        QTest::addColumn<QStringList>("keys"); // "Shift+Left", "Ctrl+Shift+Right", ...
-        QTest::addColumn<int>("caretAfter");
-        QTest::addColumn<int>("selectedAfter");
+        QTest::addColumn<int>("caret");         // the entry box's caret before the steps
+        QTest::addColumn<QStringList>("steps"); // keys, or "double-click N" on character N
+        QTest::addColumn<QList<int>>("carets"); // the entry box's caret after each step
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        // r a , _ n e f e r _ 4 2 k a .
+        // 0 1 2 3 4 5 6 7 8 9 10  12  14
+        const QString note = QStringLiteral("ra, nefer 42ka.");
+        const auto times = [](int n, const char *key) {
+            return QStringList(n, QLatin1String(key));
+        };
         const QString letters = QStringLiteral("abcdef");
         const QString words = QStringLiteral("ra nefer ka");
         QTest::newRow("Shift+Left three times")
-            << letters << 6 << QStringList(3, QStringLiteral("Shift+Left")) << 3 << 3;
+            << letters << 6 << times(3, "Shift+Left") << QList<int>{5, 4, 3} << 3 << 3;
         QTest::newRow("Shift+Right three times")
-            << letters << 0 << QStringList(3, QStringLiteral("Shift+Right")) << 3 << 3;
+            << letters << 0 << times(3, "Shift+Right") << QList<int>{1, 2, 3} << 0 << 3;
         QTest::newRow("Shift+Left twice, then back by Shift+Right")
-            << letters << 4 << QStringList{"Shift+Left", "Shift+Left", "Shift+Right"} << 3 << 1;
+            << letters << 4 << QStringList{"Shift+Left", "Shift+Left", "Shift+Right"}
+            << QList<int>{3, 2, 3} << 3 << 1;
         QTest::newRow("Shift+Right past the end")
-            << letters << 4 << QStringList(3, QStringLiteral("Shift+Right")) << 6 << 2;
+            << letters << 4 << times(3, "Shift+Right") << QList<int>{5, 6, 6} << 4 << 2;
         QTest::newRow("Left ends a selection at its start")
-            << letters << 5 << QStringList{"Shift+Left", "Shift+Left", "Left"} << 3 << 0;
+            << letters << 5 << QStringList{"Shift+Left", "Shift+Left", "Left"}
+            << QList<int>{4, 3, 3} << 3 << 0;
         QTest::newRow("Right ends a selection at its end")
-            << letters << 1 << QStringList{"Shift+Right", "Shift+Right", "Right"} << 3 << 0;
+            << letters << 1 << QStringList{"Shift+Right", "Shift+Right", "Right"}
+            << QList<int>{2, 3, 3} << 3 << 0;
         QTest::newRow("Ctrl+Left by words")
-            << words << 11 << QStringList(3, QStringLiteral("Ctrl+Left")) << 0 << 0;
+            << words << 11 << times(3, "Ctrl+Left") << QList<int>{9, 3, 0} << 0 << 0;
         QTest::newRow("Ctrl+Right by words")
-            << words << 0 << QStringList(3, QStringLiteral("Ctrl+Right")) << 11 << 0;
+            << words << 0 << times(3, "Ctrl+Right") << QList<int>{3, 9, 11} << 11 << 0;
         QTest::newRow("Ctrl+Shift+Left selects words")
-            << words << 11 << QStringList(2, QStringLiteral("Ctrl+Shift+Left")) << 3 << 8;
+            << words << 11 << times(2, "Ctrl+Shift+Left") << QList<int>{9, 3} << 3 << 8;
         QTest::newRow("Ctrl+Shift+Right selects words")
-            << words << 0 << QStringList(2, QStringLiteral("Ctrl+Shift+Right")) << 9 << 9;
+            << words << 0 << times(2, "Ctrl+Shift+Right") << QList<int>{3, 9} << 0 << 9;
         QTest::newRow("Ctrl+Left ends a selection at its start")
-            << words << 11 << QStringList{"Shift+Left", "Shift+Left", "Ctrl+Left"} << 9 << 0;
+            << words << 11 << QStringList{"Shift+Left", "Shift+Left", "Ctrl+Left"}
+            << QList<int>{10, 9, 9} << 9 << 0;
+        QTest::newRow("Ctrl+Right: at a comma, past the space, over digits, the period")
+            << note << 0 << times(5, "Ctrl+Right") << QList<int>{2, 4, 10, 14, 15} << 15 << 0;
+        QTest::newRow("Ctrl+Left: the same stops backwards")
+            << note << 15 << times(5, "Ctrl+Left") << QList<int>{14, 10, 4, 2, 0} << 0 << 0;
+        QTest::newRow("Ctrl+Right from inside a word")
+            << note << 6 << times(2, "Ctrl+Right") << QList<int>{10, 14} << 14 << 0;
+        QTest::newRow("Ctrl+Left from inside a word")
+            << note << 7 << times(2, "Ctrl+Left") << QList<int>{4, 2} << 2 << 0;
+        QTest::newRow("Ctrl+Right at the end stays")
+            << note << 15 << times(1, "Ctrl+Right") << QList<int>{15} << 15 << 0;
+        QTest::newRow("Ctrl+Left at the start stays")
+            << note << 0 << times(1, "Ctrl+Left") << QList<int>{0} << 0 << 0;
+        QTest::newRow("Ctrl+Right: digits, a comma, digits")
+            << QStringLiteral("12, 345") << 0 << times(3, "Ctrl+Right") << QList<int>{2, 4, 7} << 7
+            << 0;
+        QTest::newRow("Ctrl+Left: digits after letters are one word")
+            << QStringLiteral("ka 2026ra") << 9 << times(2, "Ctrl+Left") << QList<int>{3, 0} << 0
+            << 0;
+        QTest::newRow("Ctrl+Right: two commas are one word, two spaces go with it")
+            << QStringLiteral("ra,, ka  ba") << 0 << times(4, "Ctrl+Right")
+            << QList<int>{2, 5, 9, 11} << 11 << 0;
+        QTest::newRow("Ctrl+Left: two commas and two spaces")
+            << QStringLiteral("ra,, ka  ba") << 11 << times(4, "Ctrl+Left")
+            << QList<int>{9, 5, 2, 0} << 0 << 0;
+        QTest::newRow("Ctrl+Shift+Right selects from a space")
+            << note << 3 << times(2, "Ctrl+Shift+Right") << QList<int>{4, 10} << 3 << 7;
+        QTest::newRow("Ctrl+Shift+Left selects back to a comma")
+            << note << 9 << times(2, "Ctrl+Shift+Left") << QList<int>{4, 2} << 2 << 7;
+        QTest::newRow("Ctrl+Right ends a selection at its end")
+            << note << 4 << QStringList{"Shift+Right", "Shift+Right", "Ctrl+Right"}
+            << QList<int>{5, 6, 6} << 6 << 0;
+        QTest::newRow("double click on a word")
+            << note << 0 << QStringList{"double-click 6"} << QList<int>{9} << 4 << 5;
+        QTest::newRow("double click on letters before a comma")
+            << note << 15 << QStringList{"double-click 1"} << QList<int>{2} << 0 << 2;
+        QTest::newRow("double click on digits and letters")
+            << note << 0 << QStringList{"double-click 11"} << QList<int>{14} << 10 << 4;
+        QTest::newRow("double click on a word, then Ctrl+Right")
+            << note << 0 << QStringList{"double-click 6", "Ctrl+Right"} << QList<int>{9, 9} << 9
+            << 0;
     }
     void documentCaretFollowsTheEntryBoxCaret()
     {
         QFETCH(QString, text);
         QFETCH(int, caret);
-        QFETCH(QStringList, keys);
-        QFETCH(int, caretAfter);
-        QFETCH(int, selectedAfter);
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, carets);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QCOMPARE(carets.size(), steps.size());
         type(text);
         w->txtEntry->setSelStart(caret);
         w->RchTxt->setSelStart(caret);
-
-        Keyboard keyboard(Window(w->winId()));
-        QVERIFY(keyboard.isOpen());
-        MarkFilter marks(xcb_window_t(w->winId()), xcb_atom_t(keyboard.markAtom()));
-        qApp->installNativeEventFilter(&marks);
-        const auto chord = [&](const QString &keys) {
-            QStringList parts = keys.split(QLatin1Char('+'));
-            const QByteArray key = parts.takeLast().toLatin1();
-            std::vector<QByteArray> held;
-            for (const QString &m : parts)
-                held.push_back(m == QLatin1String("Ctrl") ? "Control_L" : "Shift_L");
-            const int before = marks.marks;
-            const bool pressed =
-                held.empty() ? keyboard.chord({}, key.constData())
-                : held.size() == 1
-                    ? keyboard.chord({held[0].constData()}, key.constData())
-                    : keyboard.chord({held[0].constData(), held[1].constData()}, key.constData());
-            return pressed && QTest::qWaitFor([&] { return marks.marks > before; }, 10000);
-        };
-        for (const QString &k : keys) {
-            QVERIFY2(chord(k), qPrintable(k));
-            QCoreApplication::processEvents(); // what the mark's batch queued
-            QCOMPARE(w->RchTxt->SelStart(), w->txtEntry->cursorPosition());
-            QCOMPARE(w->RchTxt->SelLength(), 0);
+        XInput x(w);
+        QVERIFY(x.isOpen());
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &step = steps[i];
+            if (step.startsWith(QLatin1String("double-click "))) {
+                // On the left part of the character, so that the click
+                // stands at its position.
+                const QRect c = w->txtEntry->characterRect(step.section(' ', 1).toInt());
+                QVERIFY(c.width() > 2);
+                const QPoint at =
+                    w->txtEntry->viewport()->mapToGlobal(c.topLeft() + QPoint(1, c.height() / 2));
+                QVERIFY2(x.doubleClick(at), qPrintable(step));
+            } else {
+                QVERIFY2(x.chord(step), qPrintable(step));
+                QCOMPARE(w->RchTxt->SelStart(), w->txtEntry->cursorPosition());
+                QCOMPARE(w->RchTxt->SelLength(), 0);
+            }
+            QVERIFY2(w->txtEntry->cursorPosition() == carets[i],
+                     qPrintable(QStringLiteral("after %1: caret at %2, not %3")
+                                    .arg(step)
+                                    .arg(w->txtEntry->cursorPosition())
+                                    .arg(carets[i])));
             QCOMPARE(outOfStep(*w), QString());
         }
-        QCOMPARE(w->txtEntry->cursorPosition(), caretAfter);
-        QCOMPARE(w->txtEntry->SelLength(), selectedAfter);
-        // The next glyph replaces what the next letter replaces.
-        QVERIFY(chord(QStringLiteral("z")));
-        QCoreApplication::processEvents();
-        qApp->removeNativeEventFilter(&marks);
-        QCOMPARE(w->txtEntry->Text().size(), text.size() - selectedAfter + 1);
+        QCOMPARE(w->txtEntry->SelStart(), selStart);
+        QCOMPARE(w->txtEntry->SelLength(), selLength);
+        // The next glyph goes where the next letter goes, over the selection.
+        QVERIFY(x.chord(QStringLiteral("z")));
+        QCOMPARE(w->txtEntry->Text(), QString(text).replace(selStart, selLength, QLatin1Char('z')));
+        QCOMPARE(w->txtEntry->cursorPosition(), selStart + 1);
+        QCOMPARE(w->RchTxt->SelStart(), selStart + 1);
         QCOMPARE(outOfStep(*w), QString());
     }
 

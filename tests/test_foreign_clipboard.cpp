@@ -12,6 +12,7 @@
 #include "support/accessibility.h"
 #include "support/instep.h"
 #include "support/printedtext.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 
 #include <QAbstractNativeEventFilter>
@@ -83,21 +84,6 @@ QByteArray brokenPictureBytes()
     for (int i = 0; i < 200000; ++i)
         bytes.append(char(rng.bounded(256)));
     return bytes;
-}
-
-// The first visible window of the process with that title.
-QString windowOf(qint64 pid, const QString &title)
-{
-    QString id;
-    (void)QTest::qWaitFor(
-        [&] {
-            id = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
-                                                 QString::number(pid), "--name", "^" + title + "$"})
-                     .section('\n', 0, 0);
-            return !id.isEmpty();
-        },
-        20000);
-    return id;
 }
 
 void clickAt(const QString &window, QPoint inWindow)
@@ -603,11 +589,11 @@ private slots:
         program.start(qEnvironmentVariable("SCRIBALON_BIN_DIR") + QStringLiteral("/scribalon"));
         QVERIFY(program.waitForStarted());
         const QString start =
-            windowOf(program.processId(), QStringLiteral("Scribalon Version 2.0"));
+            waitForWindow(QStringLiteral("Scribalon Version 2.0"), program.processId());
         QVERIFY(!start.isEmpty());
         QVERIFY(eventsHandled(start)); // the program's first events
         clickAt(start, splashToProgram);
-        const QString editor = windowOf(program.processId(), QStringLiteral("Scribalon"));
+        const QString editor = waitForWindow(QStringLiteral("Scribalon"), program.processId());
         QVERIFY(!editor.isEmpty());
         QString service;
         QTRY_VERIFY_WITH_TIMEOUT(!(service = a11y.serviceOf(program.processId())).isEmpty(), 20000);

@@ -7,6 +7,7 @@
 #include "platform/system/application.h"
 #include "support/accessibility.h"
 #include "support/modal.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 
 #include <QApplication>
@@ -122,38 +123,12 @@ bool processGone(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-// The visible windows titled exactly so, of the process pid (any, if 0).
-QStringList windowsTitled(const QString &title, qint64 pid = 0)
-{
-    QStringList arguments = {"search", "--all", "--onlyvisible"};
-    if (pid)
-        arguments << "--pid" << QString::number(pid);
-    arguments << "--name"
-              << "^" + title + "$";
-    const QString found = run("xdotool", arguments);
-    return found.isEmpty() ? QStringList() : found.split('\n');
-}
-
-QString waitForWindow(const QString &title, qint64 pid)
-{
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        const QStringList found = windowsTitled(title, pid);
-        if (!found.isEmpty())
-            return found.first();
-        QTest::qWait(50);
-    }
-    return {};
-}
-
 void endProcess(qint64 pid)
 {
     if (pid <= 0)
         return;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QDeadlineTimer deadline(10000);
-    while (!processGone(pid) && !deadline.hasExpired())
-        QTest::qWait(50);
+    (void)QTest::qWaitFor([pid] { return processGone(pid); }, 10000);
 }
 
 // Clicks a point of a window, as a user does with the mouse.
@@ -812,21 +787,12 @@ void TestHelp::viewerWindowOpensOnTheContents()
     QCOMPARE(outcome, HelpOutcome::Opened);
     QVERIFY(pid > 0);
     QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programFiles);
-    auto stopViewer = qScopeGuard([pid] {
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        QDeadlineTimer deadline(10000);
-        while (!processGone(pid) && !deadline.hasExpired())
-            QTest::qWait(50);
-    });
+    auto stopViewer = qScopeGuard([pid] { endProcess(pid); });
 
     // The viewer's main window, titled for this program.
-    QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = run("xdotool", {"search", "--pid", QString::number(pid),
-                                                        "--name", "Scribalon Help"}))
-                                  .isEmpty(),
-                             20000);
-    QCOMPARE(run("xdotool", {"getwindowname", window.section('\n', 0, 0)}),
-             QStringLiteral("Scribalon Help"));
+    const QString window = waitForWindow(QStringLiteral("Scribalon Help"), pid);
+    QVERIFY2(!window.isEmpty(), "no help window");
+    QCOMPARE(run("xdotool", {"getwindowname", window}), QStringLiteral("Scribalon Help"));
 
     // As a screen reader sees it: the Contents pane lists the topics and
     // the start page is open.

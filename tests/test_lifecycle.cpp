@@ -7,6 +7,8 @@
 #include "editor/frmNote.h"
 #include "platform/system/random.h"
 #include "support/accessibility.h"
+#include "support/modal.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 #include "support/urlrecorder.h"
 
@@ -37,22 +39,12 @@ bool centred(QWidget *w)
            qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1;
 }
 
+// The visible window of the process with that title, once the program has
+// taken its first events after mapping it; empty otherwise.
 QString visibleWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        const QString ids = run(QStringLiteral("xdotool"),
-                                {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                                 "--name", QStringLiteral("^%1$").arg(title)});
-        if (!ids.isEmpty()) {
-            // Mapped; the program takes its first events.
-            const QString id = ids.split('\n').first();
-            return eventsHandled(id) ? id : QString();
-        }
-        QTest::qWait(50);
-    }
-    return QString();
+    const QString id = waitForWindow(title, pid, timeoutMs);
+    return !id.isEmpty() && eventsHandled(id) ? id : QString();
 }
 
 // A window property as xprop prints it, the part after " = " (or after
@@ -98,11 +90,36 @@ int centred(int screenPixels, int outerPixels)
     return int(std::lround((difference / 2) / 15.0));
 }
 
+// The frame a window manager gave the window, once it has given one (it may
+// give it only after mapping the window, which is then moved to its place);
+// none without a window manager.
+QMargins frameOf(const QString &id, bool wm)
+{
+    if (!wm)
+        return {};
+    QStringList e;
+    (void)QTest::qWaitFor(
+        [&] {
+            return (e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "))).size() == 4;
+        },
+        5000);
+    return e.size() == 4 ? QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt())
+                         : QMargins();
+}
+
 // The client area's top left corner on the screen (under a window manager
 // the window lies inside its frame).
 QPoint windowPosition(const QString &id)
 {
     return clientArea(id).topLeft();
+}
+
+// How far the window, with its frame, stands from its centred place.
+QPoint offCentre(const QString &id, QMargins frame, QSize screen)
+{
+    const QRect o = clientArea(id).marginsAdded(frame);
+    return o.topLeft() -
+           QPoint(centred(screen.width(), o.width()), centred(screen.height(), o.height()));
 }
 
 void clickAt(const QString &id, QPoint inWindow)
@@ -272,13 +289,14 @@ private slots:
         bool splashModal = false, editorGone = false, destroyed = false, samePlace = false;
         // Inside the start screen's modal show, the editor is gone: the
         // window, its controls and its glyph document.
-        QTimer::singleShot(200, this, [&] {
-            splashModal = splash->isVisible() && splash->isShownModally();
-            editorGone = Forms::Loaded<frmNote>() == nullptr;
-            destroyed = !first && !document && !entry;
-            samePlace = splash->geometry().topLeft() == where;
-            QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-        });
+        whenTrue([&] { return splash->isShownModally(); },
+                 [&] {
+                     splashModal = splash->isVisible() && splash->isShownModally();
+                     editorGone = Forms::Loaded<frmNote>() == nullptr;
+                     destroyed = !first && !document && !entry;
+                     samePlace = splash->geometry().topLeft() == where;
+                     QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
+                 });
         QTest::mouseClick(first->cmdExit, Qt::LeftButton);
         // Exit waits in the start screen's modal show until it is hidden.
         QTRY_VERIFY(splashModal);
@@ -317,10 +335,11 @@ private slots:
         QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
         frmNote *note = Forms::Loaded<frmNote>();
         bool backAtStart = false;
-        QTimer::singleShot(300, this, [&] {
-            backAtStart = splash->isVisible() && !Forms::Loaded<frmNote>();
-            splash->Hide();
-        });
+        whenTrue([&] { return splash->isShownModally(); },
+                 [&] {
+                     backAtStart = splash->isVisible() && !Forms::Loaded<frmNote>();
+                     splash->Hide();
+                 });
         note->close();
         QTRY_VERIFY(backAtStart);
     }
@@ -352,7 +371,7 @@ private slots:
         QVERIFY(!Forms::ended());
         if (afterEditor) {
             QTest::mouseClick(splash->cmdToProgram, Qt::LeftButton);
-            QTimer::singleShot(200, this, end);
+            whenTrue([this] { return splash->isShownModally(); }, end);
             QTest::mouseClick(Forms::Loaded<frmNote>()->cmdExit, Qt::LeftButton);
         } else {
             end();
@@ -387,6 +406,10 @@ private slots:
         QString start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
         QVERIFY(!start.isEmpty());
         if (afterEditor) {
+            // Where the start screen stands once it is framed and centred.
+            const QMargins frame = frameOf(start, windowManagerRuns());
+            const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+            QTRY_COMPARE(offCentre(start, frame, screen), QPoint());
             const QPoint before = windowPosition(start);
             clickAt(start, splashToProgram);
             const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
@@ -423,23 +446,9 @@ private slots:
 
         // Checks one window and gives its frame-extended outer rectangle.
         auto check = [&](const QString &id, bool inTaskbar, const QString &owner) {
-            QMargins frame;
-            if (wm) {
-                // A window manager may give the frame only after mapping
-                // the window, which is then moved to its place.
-                QStringList e;
-                QTRY_COMPARE(
-                    (e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "))).size(), 4);
-                frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
-                QVERIFY(!frame.isNull());
-            }
-            const auto outer = [&] { return clientArea(id).marginsAdded(frame); };
-            const auto offCentre = [&] {
-                const QRect o = outer();
-                return o.topLeft() - QPoint(centred(screen.width(), o.width()),
-                                            centred(screen.height(), o.height()));
-            };
-            QTRY_COMPARE(offCentre(), QPoint());
+            const QMargins frame = frameOf(id, wm);
+            QCOMPARE(frame.isNull(), !wm);
+            QTRY_COMPARE(offCentre(id, frame, screen), QPoint());
             // Move and close only: no resizing, no minimise or maximise;
             // border, title bar and window menu.
             QCOMPARE(xprop(id, "_MOTIF_WM_HINTS"), QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));

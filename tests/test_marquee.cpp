@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The credits window: its design, its load steps and the scrolling of the
-// credits line through the strip.
+// The credits window: its load steps and the scrolling of the credits line
+// through the strip. Its layout is checked with every window's, in
+// test_designs.
 #include "about/frmMarquee.h"
 #include "about/programflags.h"
 #include "app/windowlist.h"
@@ -67,9 +68,7 @@ private slots:
     void initTestCase() { app::registerWindows(); }
     void cleanup();
 
-    void windowIsAFixedDialogWithItsBackground();
-    void controlsStandWhereDesigned_data();
-    void controlsStandWhereDesigned();
+    void backgroundShowsBetweenTheGlyphs();
     void stripIsGreenAndClipsTheLabel();
     void labelIsOneLineOfTheCredits();
     void creditsTextHasItsForm();
@@ -91,53 +90,18 @@ void TestMarquee::cleanup()
     Module1::IconHitX = Module1::IconHitXY = false;
 }
 
-void TestMarquee::windowIsAFixedDialogWithItsBackground()
+void TestMarquee::backgroundShowsBetweenTheGlyphs()
 {
     frmMarquee &m = showMarquee();
-    QCOMPARE(m.windowTitle(), QStringLiteral("Credits"));
-    QCOMPARE(m.size(), QSize(pixelsX(4245), pixelsY(1290)));
-    QCOMPARE(m.minimumSize(), m.maximumSize());
-    QVERIFY(m.windowFlags() & Qt::Dialog);
-    QVERIFY(!(m.windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QVERIFY(!m.windowIcon().isNull());
-    QCOMPARE(m.palette().color(QPalette::Window), vbColor(0x00E0E0E0));
-    // Seen on screen between the glyphs.
+    // The window's background, seen on screen between the glyphs.
     const QImage shot = m.grab().toImage();
     QCOMPARE(QColor(shot.pixel(2, shot.height() - 2)), vbColor(0x00E0E0E0));
-}
-
-void TestMarquee::controlsStandWhereDesigned_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::newRow("Picture1") << "Picture1" << QRect(0, 45, 4230, 300);
-    QTest::newRow("Image1") << "Image1" << QRect(135, 495, 480, 480);
-    QTest::newRow("Image2") << "Image2" << QRect(675, 450, 480, 480);
-    QTest::newRow("Image3") << "Image3" << QRect(1350, 450, 480, 480);
-    QTest::newRow("Image4") << "Image4" << QRect(2325, 435, 480, 480);
-    QTest::newRow("Image5") << "Image5" << QRect(2880, 390, 480, 480);
-    QTest::newRow("Image6") << "Image6" << QRect(3585, 405, 480, 480);
-    QTest::newRow("cmdMarqueeExit") << "cmdMarqueeExit" << QRect(1635, 870, 1155, 390);
-}
-
-void TestMarquee::controlsStandWhereDesigned()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, twips);
-    frmMarquee &m = Forms::Get<frmMarquee>();
-    auto *w = m.findChild<QWidget *>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), &m);
-    QCOMPARE(w->geometry(), designRect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
 void TestMarquee::stripIsGreenAndClipsTheLabel()
 {
     frmMarquee &m = showMarquee();
     m.Timer1->stop();
-    QCOMPARE(m.Picture1->palette().color(QPalette::Window), vbColor(0x0000C000));
-    QCOMPARE(m.Label1->palette().color(QPalette::Window), vbColor(0x0000C000));
-    QVERIFY(m.Label1->autoFillBackground());
     // The label lives in the strip's inner area, at its design place.
     QCOMPARE(m.Label1->parentWidget()->parentWidget(), m.Picture1);
     QCOMPARE(m.Label1->parentWidget()->geometry(), m.Picture1->contentsRect());
@@ -172,9 +136,6 @@ void TestMarquee::labelIsOneLineOfTheCredits()
 {
     frmMarquee &m = Forms::Get<frmMarquee>();
     QCOMPARE(m.Label1->text(), frmMarquee::creditsText);
-    QCOMPARE(m.Label1->font().family(), fontFamilyFor(QStringLiteral("Comic Sans MS")));
-    QCOMPARE(m.Label1->font().pointSizeF(), 9.75);
-    QCOMPARE(QFontInfo(m.Label1->font()).family(), fontFamilyFor(QStringLiteral("Comic Sans MS")));
     QVERIFY(!m.Label1->wordWrap());
     // Sized to its text on one line: the whole text fits, one line high.
     const QFontMetrics fm(m.Label1->font());

@@ -7,6 +7,7 @@
 #include "platform/help/helpengine.h"
 #include "platform/print/printsystem.h"
 #include "platform/system/modules.h"
+#include "support/programwindow.h"
 #include "support/run.h"
 
 #include <QDeadlineTimer>
@@ -76,19 +77,6 @@ QStringList matching(const QStringList &names, const QStringList &prefixes)
             if (name.startsWith(prefix))
                 found << name;
     return found;
-}
-
-QString windowTitled(const QString &title, qint64 pid)
-{
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        const QString found = run("xdotool", {"search", "--all", "--onlyvisible", "--pid",
-                                              QString::number(pid), "--name", "^" + title + "$"});
-        if (!found.isEmpty())
-            return found.split('\n').first();
-        QTest::qWait(50);
-    }
-    return {};
 }
 
 // The libraries that only the modules bring.
@@ -289,12 +277,12 @@ void TestModules::aDamagedPrintModuleGreysPrint()
         program.kill();
         program.waitForFinished();
     });
-    const QString start = windowTitled("Scribalon Version 2.0", program.processId());
+    const QString start = waitForWindow("Scribalon Version 2.0", program.processId());
     QVERIFY(!start.isEmpty());
     QVERIFY(eventsHandled(start));
     run("xdotool", {"windowfocus", "--sync", start});
     run("xdotool", {"key", "--window", start, "Tab", "space"});
-    const QString editor = windowTitled("Scribalon", program.processId());
+    const QString editor = waitForWindow("Scribalon", program.processId());
     QVERIFY(!editor.isEmpty());
     const QByteArray expected = QStringLiteral("Printing is not available: %1 cannot be loaded: %2")
                                     .arg(damaged, why)
@@ -323,7 +311,7 @@ void TestModules::theProgramStartsWithoutThem()
         program.waitForFinished();
     });
     const qint64 pid = program.processId();
-    const QString start = windowTitled("Scribalon Version 2.0", pid);
+    const QString start = waitForWindow("Scribalon Version 2.0", pid);
     QVERIFY(!start.isEmpty());
     QVERIFY(eventsHandled(start));
     QStringList libraries = mappedLibraries(pid);
@@ -338,7 +326,7 @@ void TestModules::theProgramStartsWithoutThem()
     // system's module; the help engine is still not loaded.
     run("xdotool", {"windowfocus", "--sync", start});
     run("xdotool", {"key", "--window", start, "Tab", "space"});
-    const QString editor = windowTitled("Scribalon", pid);
+    const QString editor = waitForWindow("Scribalon", pid);
     QVERIFY(!editor.isEmpty());
     QVERIFY(eventsHandled(editor));
     libraries = mappedLibraries(pid);
@@ -359,7 +347,7 @@ void TestModules::startsAgainAndAgain()
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(programFolder() + "/scribalon");
         QVERIFY(program.waitForStarted());
-        const QString start = windowTitled("Scribalon Version 2.0", program.processId());
+        const QString start = waitForWindow("Scribalon Version 2.0", program.processId());
         QVERIFY2(!start.isEmpty(),
                  qPrintable(QStringLiteral("round %1: no start screen (%2)")
                                 .arg(round)
@@ -415,13 +403,9 @@ private:
 
 bool waitUntilOpened(HeldFile &file, const QProcess &program)
 {
-    QDeadlineTimer deadline(20000);
-    while (!file.opened()) {
-        if (deadline.hasExpired() || program.state() != QProcess::Running)
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
+    (void)QTest::qWaitFor([&] { return file.opened() || program.state() != QProcess::Running; },
+                          20000);
+    return file.opened();
 }
 
 int threadCount(qint64 pid)
@@ -475,7 +459,7 @@ void TestModules::theStartScreenDoesNotWaitForTheFonts()
              qPrintable("read before the toolkit started: " + libraries.join(' ')));
 
     // Held back: the start screen is mapped all the same.
-    const QString start = windowTitled("Scribalon Version 2.0", pid);
+    const QString start = waitForWindow("Scribalon Version 2.0", pid);
     QVERIFY2(!start.isEmpty(), "the start screen waited for the font configuration");
 
     // Given: it paints and answers.
@@ -526,7 +510,7 @@ void TestModules::aMissingModuleStopsTheStart()
     }
     QVERIFY2(said.contains(expected.toUtf8()), said.constData());
     // Its box says the same, and the start screen never comes.
-    const QString box = windowTitled("Scribalon", program.processId());
+    const QString box = waitForWindow("Scribalon", program.processId());
     QVERIFY(!box.isEmpty());
     QVERIFY(eventsHandled(box));
     QCOMPARE(run("xdotool", {"search", "--all", "--pid", QString::number(program.processId()),

@@ -6,10 +6,12 @@
 #include "platform/forms/screentwips.h"
 #include "platform/system/random.h"
 #include "platform/system/shell.h"
+#include "support/modal.h"
 #include "support/urlrecorder.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,13 +189,14 @@ private slots:
         QFETCH(bool, unload);
         Probe &w = Forms::Get<Probe>();
         bool wasModal = false;
-        QTimer::singleShot(100, [&] {
-            wasModal = w.isShownModally() && w.isVisible();
-            if (unload)
-                w.Unload();
-            else
-                w.Hide();
-        });
+        whenTrue([&] { return w.isShownModally(); },
+                 [&] {
+                     wasModal = w.isShownModally() && w.isVisible();
+                     if (unload)
+                         w.Unload();
+                     else
+                         w.Hide();
+                 });
         w.ShowModal(nullptr);
         QVERIFY(wasModal);
         QCOMPARE(Forms::Loaded<Probe>() != nullptr, !unload);
@@ -215,20 +218,37 @@ private slots:
         QTest::newRow("mailto") << "mailto:someone@example.org" << false;
         QTest::newRow("no host") << "https://" << false;
         QTest::newRow("empty") << "" << false;
+        // With a host, so that only the scheme can refuse them.
+        QTest::newRow("ftp") << "ftp://example.org/" << false;
+        QTest::newRow("upper-case ftp") << "FTP://EXAMPLE.ORG/" << false;
+        QTest::newRow("a file on a host") << "file://host/path" << false;
+        QTest::newRow("sftp") << "sftp://example.org/notes" << false;
+        QTest::newRow("a scheme that begins as http") << "httpx://example.org/" << false;
+        QTest::newRow("javascript with a host") << "javascript://example.org/%0Aalert(1)" << false;
+        QTest::newRow("upper-case http with a host") << "HTTP://EXAMPLE.ORG/" << true;
+        QTest::newRow("https with a port and a path") << "https://example.org:8443/notes" << true;
+        QTest::newRow("http to an address") << "http://192.0.2.7/" << true;
     }
     void onlyWebAddressesAreOpened()
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
+        // Every scheme of the rows goes to the recorder, so that an address
+        // let through is seen here and never reaches the desktop.
+        const QStringList schemes{"http", "https", "ftp",        "file",
+                                  "sftp", "httpx", "javascript", "mailto"};
         UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        const auto unset = qScopeGuard([&] {
+            for (const QString &scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
         QCOMPARE(OpenAddress(address), opened);
+        QCOMPARE(IsWebAddress(address), opened);
         QCOMPARE(recorder.opened.size(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(recorder.opened.first().toString().toLower(), address.toLower());
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void colours_data()

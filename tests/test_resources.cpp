@@ -5,6 +5,7 @@
 #include "about/frmAbout.h"
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
+#include "artgen/handrows.h"
 #include "editor/frmNote.h"
 #include "editor/toolbartable.h"
 #include "platform/forms/forms.h"
@@ -175,35 +176,6 @@ QSet<QRgb> coloursOf(const QImage &image)
             colours.insert(image.pixel(x, y));
     return colours;
 }
-
-// The pointing hand, row by row: black and white column ranges; all other
-// pixels clear.
-struct HandRow {
-    int first, last;
-    QList<std::pair<int, int>> black, white;
-};
-const QList<HandRow> handTable = {
-    {9, 9, {{12, 13}}, {}},
-    {10, 13, {{11, 11}, {14, 14}}, {{12, 13}}},
-    {14, 14, {{11, 11}, {14, 16}, {18, 19}, {21, 22}}, {{12, 13}}},
-    {15,
-     15,
-     {{11, 11}, {14, 14}, {17, 17}, {20, 20}, {23, 23}},
-     {{12, 13}, {15, 16}, {18, 19}, {21, 22}}},
-    {16,
-     16,
-     {{9, 11}, {14, 14}, {17, 17}, {20, 20}, {23, 23}},
-     {{12, 13}, {15, 16}, {18, 19}, {21, 22}}},
-    {17,
-     18,
-     {{8, 8}, {11, 11}, {14, 14}, {17, 17}, {20, 20}, {23, 23}},
-     {{9, 10}, {12, 13}, {15, 16}, {18, 19}, {21, 22}}},
-    {19, 19, {{8, 8}, {11, 11}, {23, 23}}, {{9, 10}, {12, 22}}},
-    {20, 21, {{8, 8}, {23, 23}}, {{9, 22}}},
-    {22, 22, {{9, 9}, {23, 23}}, {{10, 22}}},
-    {23, 23, {{10, 10}, {23, 23}}, {{11, 22}}},
-    {24, 26, {{10, 22}}, {}},
-};
 
 } // namespace
 
@@ -544,12 +516,13 @@ void TestResources::handCursor()
     QVERIFY2(!bytes.isEmpty(), qPrintable("cannot read " + path));
     const Form f = readForm(bytes);
     QCOMPARE(f.iconType, 2);
-    QCOMPARE(QPoint(f.entryField1, f.entryField2), QPoint(12, 9)); // the hot spot
+    QCOMPARE(QPoint(f.entryField1, f.entryField2), artgen::handHotSpot);
 
     QImage expected(32, 32, QImage::Format_ARGB32);
     expected.fill(0);
-    for (const HandRow &r : handTable)
-        for (int y = r.first; y <= r.last; ++y) {
+    // The generator's own table of the hand.
+    for (const artgen::HandRows &r : artgen::handRows)
+        for (int y = r.firstRow; y <= r.lastRow; ++y) {
             for (auto [a, b] : r.black)
                 for (int x = a; x <= b; ++x)
                     expected.setPixel(x, y, qRgb(0, 0, 0));
@@ -570,8 +543,8 @@ void TestResources::handCursor()
                     qPrintable(QString("%1,%2 is %3").arg(x).arg(y).arg(QString::number(got, 16))));
         }
     // The hot spot is the finger tip: the top black pixel.
-    QCOMPARE(image.pixel(12, 9), qRgb(0, 0, 0));
-    QCOMPARE(qAlpha(image.pixel(12, 8)), 0);
+    QCOMPARE(image.pixel(artgen::handHotSpot), qRgb(0, 0, 0));
+    QCOMPARE(qAlpha(image.pixel(artgen::handHotSpot - QPoint(0, 1))), 0);
 }
 
 QTEST_MAIN(TestResources)

@@ -213,12 +213,12 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char *scheme : {"http", "https", "file", "mailto", "javascript"})
+        for (const char *scheme : {"http", "https", "ftp", "file", "mailto", "javascript"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
     }
     void cleanupTestCase()
     {
-        for (const char *scheme : {"http", "https", "file", "mailto", "javascript"})
+        for (const char *scheme : {"http", "https", "ftp", "file", "mailto", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
@@ -659,6 +659,9 @@ private slots:
         QTest::newRow("https with query") << "https://example.org/notes?glyph=A1&x=%20" << true;
         QTest::newRow("http") << "http://example.net/" << true;
         QTest::newRow("file") << "file:///etc/passwd" << false;
+        // With a host: refused for its scheme alone.
+        QTest::newRow("ftp with a host") << "ftp://example.org/" << false;
+        QTest::newRow("file on a host") << "file://host/path" << false;
         QTest::newRow("program") << "/usr/bin/xterm" << false;
         QTest::newRow("mail") << "mailto:someone@example.org" << false;
         QTest::newRow("script") << "javascript:alert(1)" << false;

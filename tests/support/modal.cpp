@@ -2,11 +2,12 @@
 #include "modal.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 struct ModalAnswerer::Impl {
     QTimer timer;
@@ -40,18 +41,34 @@ void whenIdle(std::function<void()> action, int delayMs)
     QTimer::singleShot(delayMs, qApp, std::move(action));
 }
 
+void whenTrue(std::function<bool()> condition, std::function<void()> action, int timeoutMs)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(1);
+    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    QObject::connect(
+        timer, &QTimer::timeout, timer,
+        [timer, deadline, condition = std::move(condition), action = std::move(action)] {
+            if (!condition() && !deadline->hasExpired())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action();
+        });
+    timer->start();
+}
+
 bool withActiveModal(const char *className, const std::function<void(QWidget *)> &action,
                      int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->inherits(className) && w->isVisible()) {
-            action(w);
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    QWidget *w = nullptr;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            w = QApplication::activeModalWidget();
+            return w && w->inherits(className) && w->isVisible();
+        },
+        timeoutMs);
+    if (came)
+        action(w);
+    return came;
 }

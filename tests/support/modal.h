@@ -34,6 +34,13 @@ private:
 // window that the test is about to open.
 void whenIdle(std::function<void()> action, int delayMs = 0);
 
+// Runs action once condition holds, looking at every turn of the event
+// loop, a nested one (a modal show) included: e.g. to act inside a modal
+// window that the test is about to open, once it is up. After timeoutMs the
+// action runs all the same, so that a test waiting in a modal show ends;
+// the action checks what it finds.
+void whenTrue(std::function<bool()> condition, std::function<void()> action, int timeoutMs = 20000);
+
 // Waits until a widget of the given class is the active modal widget, then
 // runs action on it. Returns false when none came within timeoutMs.
 bool withActiveModal(const char *className, const std::function<void(QWidget *)> &action,

@@ -59,8 +59,7 @@ inline bool write(const QString &path, const QString &markerFile, const QString 
 inline QString waitForMarker(const QString &markerFile, int timeoutMs = 20000)
 {
     QFile marker(markerFile);
-    for (int waited = 0; !marker.exists() && waited < timeoutMs; waited += 20)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&marker] { return marker.exists(); }, timeoutMs);
     if (!marker.open(QIODevice::ReadOnly))
         return QString();
     const QStringList lines = QFile::decodeName(marker.readAll()).split(QLatin1Char('\n'));

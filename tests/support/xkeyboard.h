@@ -100,6 +100,19 @@ public:
         return true;
     }
 
+    // Moves the pointer to a point of the screen and clicks the left button
+    // twice there, as quickly as a double click is, then marks the window.
+    bool doubleClick(int screenX, int screenY)
+    {
+        XTestFakeMotionEvent(m_display, -1, screenX, screenY, CurrentTime);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        }
+        mark();
+        return true;
+    }
+
 private:
     void mark()
     {
