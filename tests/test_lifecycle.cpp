@@ -221,11 +221,14 @@ private slots:
         splash->Timer1->setInterval(5);
         QList<QColor> seen;
         QColor last = textColor(splash->lblBlurb);
-        QMetaObject::Connection c = connect(splash->Timer1, &QTimer::timeout, this, [&] {
-            QTimer::singleShot(0, this, [&] { seen << textColor(splash->lblBlurb); });
+        // The recorder, and each read still queued, end with this function:
+        // a read run later would write into a list that is gone.
+        QObject recorder;
+        connect(splash->Timer1, &QTimer::timeout, &recorder, [&] {
+            QTimer::singleShot(0, &recorder, [&] { seen << textColor(splash->lblBlurb); });
         });
         QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 40, 10000);
-        disconnect(c);
+        splash->Timer1->disconnect(&recorder);
         splash->Timer1->setInterval(2000);
         for (const QColor &colour : seen) {
             const int index = int(std::floor(expected.next() * 6 + 10));
@@ -253,7 +256,8 @@ private slots:
         // The hidden start screen's timer goes on.
         int ticks = 0;
         splash->Timer1->setInterval(20);
-        connect(splash->Timer1, &QTimer::timeout, this, [&] { ++ticks; });
+        QObject counter; // the count ends with this function, and so does its connection
+        connect(splash->Timer1, &QTimer::timeout, &counter, [&] { ++ticks; });
         QTRY_VERIFY(ticks >= 3);
         splash->Timer1->setInterval(2000);
         QCOMPARE(splash->mousePointer(), MousePointer::Default); // the tick resets it
