@@ -105,6 +105,29 @@ QPoint windowPosition(const QString &id)
     return clientArea(id).topLeft();
 }
 
+// Waits until a window is centred on the screen by its outer rectangle,
+// frame and all: a window manager may frame a window only once it is
+// mapped, and the program then moves it to its centred place.
+bool settlesCentred(const QString &id)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const bool wm = windowManagerRuns();
+    return QTest::qWaitFor(
+        [&] {
+            QMargins frame;
+            if (wm) {
+                const QStringList e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "));
+                if (e.size() != 4)
+                    return false;
+                frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
+            }
+            const QRect outer = clientArea(id).marginsAdded(frame);
+            return outer.topLeft() == QPoint(centred(screen.width(), outer.width()),
+                                             centred(screen.height(), outer.height()));
+        },
+        10000);
+}
+
 void clickAt(const QString &id, QPoint inWindow)
 {
     const QPoint p = windowPosition(id) + inWindow;
@@ -171,6 +194,10 @@ private slots:
         splash = &Forms::Get<frmSplash>();
         splash->Show();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
+        // A window manager that frames a window once it is mapped tells the
+        // frame's size a moment later, and the start screen is centred once
+        // more: each test begins with it in its place.
+        QTRY_VERIFY(centred(splash));
     }
     void cleanup()
     {
@@ -390,15 +417,19 @@ private slots:
         QVERIFY(program.waitForStarted());
         QString start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
         QVERIFY(!start.isEmpty());
+        // Clicked where it stays.
+        QVERIFY(settlesCentred(start));
         if (afterEditor) {
             const QPoint before = windowPosition(start);
             clickAt(start, splashToProgram);
             const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
             QVERIFY(!editor.isEmpty());
+            QVERIFY(settlesCentred(editor));
             clickAt(editor, editorExit);
             start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
             QVERIFY(!start.isEmpty());
-            QCOMPARE(windowPosition(start), before);
+            // Shown again, it may be framed anew a moment after it is mapped.
+            QTRY_COMPARE(windowPosition(start), before);
         }
         if (how == QLatin1String("esc"))
             pressKey(start, QStringLiteral("Escape"));
