@@ -318,6 +318,19 @@ private slots:
         QCOMPARE(document.selectionCount(), 0);
     }
 
+    // A press over the bus has clicked by the time it returns, however late
+    // the toolkit's animated click comes: the note is empty at once.
+    void newPressedHasEmptiedTheNote()
+    {
+        newNote();
+        typeIntoEditor(QStringLiteral("ptah"));
+        QTRY_COMPARE_WITH_TIMEOUT(entry.characterCount(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(document.characterCount(), 4, 5000);
+        QVERIFY(editor.find(atspi::RolePushButton, QStringLiteral("New")).press());
+        QCOMPARE(entry.characterCount(), 0);
+        QCOMPARE(document.characterCount(), 0);
+    }
+
     void theEntrySelectionActsOnTheDocument()
     {
         newNote();

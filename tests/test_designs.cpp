@@ -270,7 +270,8 @@ private slots:
         bool ticked = false;
         QList<QColor> before;
         QColor afterFirstTick;
-        connect(w.Timer1, &QTimer::timeout, this, [&] {
+        QObject recorder; // the connection ends with what it writes to
+        connect(w.Timer1, &QTimer::timeout, &recorder, [&] {
             if (!ticked)
                 afterFirstTick = colour();
             ticked = true;

@@ -122,6 +122,17 @@ QPoint offCentre(const QString &id, QMargins frame, QSize screen)
            QPoint(centred(screen.width(), o.width()), centred(screen.height(), o.height()));
 }
 
+// Waits until a window is centred on the screen by its outer rectangle,
+// frame and all: a window manager may frame a window only once it is
+// mapped, and the program then moves it to its centred place.
+bool settlesCentred(const QString &id)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const bool wm = windowManagerRuns();
+    return QTest::qWaitFor([&] { return offCentre(id, frameOf(id, wm), screen) == QPoint(); },
+                           10000);
+}
+
 void clickAt(const QString &id, QPoint inWindow)
 {
     const QPoint p = windowPosition(id) + inWindow;
@@ -188,6 +199,10 @@ private slots:
         splash = &Forms::Get<frmSplash>();
         splash->Show();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
+        // A window manager that frames a window once it is mapped tells the
+        // frame's size a moment later, and the start screen is centred once
+        // more: each test begins with it in its place.
+        QTRY_VERIFY(centred(splash));
     }
     void cleanup()
     {
@@ -238,11 +253,14 @@ private slots:
         splash->Timer1->setInterval(5);
         QList<QColor> seen;
         QColor last = textColor(splash->lblBlurb);
-        QMetaObject::Connection c = connect(splash->Timer1, &QTimer::timeout, this, [&] {
-            QTimer::singleShot(0, this, [&] { seen << textColor(splash->lblBlurb); });
+        // The recorder, and each read still queued, end with this function:
+        // a read run later would write into a list that is gone.
+        QObject recorder;
+        connect(splash->Timer1, &QTimer::timeout, &recorder, [&] {
+            QTimer::singleShot(0, &recorder, [&] { seen << textColor(splash->lblBlurb); });
         });
         QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 40, 10000);
-        disconnect(c);
+        splash->Timer1->disconnect(&recorder);
         splash->Timer1->setInterval(2000);
         for (const QColor &colour : seen) {
             const int index = int(std::floor(expected.next() * 6 + 10));
@@ -270,7 +288,8 @@ private slots:
         // The hidden start screen's timer goes on.
         int ticks = 0;
         splash->Timer1->setInterval(20);
-        connect(splash->Timer1, &QTimer::timeout, this, [&] { ++ticks; });
+        QObject counter; // the count ends with this function, and so does its connection
+        connect(splash->Timer1, &QTimer::timeout, &counter, [&] { ++ticks; });
         QTRY_VERIFY(ticks >= 3);
         splash->Timer1->setInterval(2000);
         QCOMPARE(splash->mousePointer(), MousePointer::Default); // the tick resets it
@@ -405,19 +424,19 @@ private slots:
         QVERIFY(program.waitForStarted());
         QString start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
         QVERIFY(!start.isEmpty());
+        // Clicked where it stays.
+        QVERIFY(settlesCentred(start));
         if (afterEditor) {
-            // Where the start screen stands once it is framed and centred.
-            const QMargins frame = frameOf(start, windowManagerRuns());
-            const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-            QTRY_COMPARE(offCentre(start, frame, screen), QPoint());
             const QPoint before = windowPosition(start);
             clickAt(start, splashToProgram);
             const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
             QVERIFY(!editor.isEmpty());
+            QVERIFY(settlesCentred(editor));
             clickAt(editor, editorExit);
             start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
             QVERIFY(!start.isEmpty());
-            QCOMPARE(windowPosition(start), before);
+            // Shown again, it may be framed anew a moment after it is mapped.
+            QTRY_COMPARE(windowPosition(start), before);
         }
         if (how == QLatin1String("esc"))
             pressKey(start, QStringLiteral("Escape"));

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QRect>
+#include <QTest>
 #include <QVariant>
 
 // AT-SPI's numbers for the roles and states the tests look at.
@@ -29,6 +30,7 @@ enum Role : int {
 };
 enum State : int {
     StateFocused = 12,
+    StatePressed = 20,
     StateShowing = 25,
     StateVisible = 30,
 };
@@ -157,9 +159,18 @@ public:
         arg.endStructure();
         return QRect(x, y, w, h);
     }
-    // Runs its first action (a button's press).
-    // Whether the program took the press.
-    bool press() const { return call("Action", "DoAction", {0}).toBool(); }
+    // Runs its first action (a button's press), and returns once the press
+    // has done its work: the toolkit animates a pressed button, which goes
+    // down at once and clicks only when its animation ends, a moment (and
+    // under load much more) later; a check made before then sees the
+    // window as it was. Whether the program took the press and the button
+    // came back up.
+    bool press() const
+    {
+        if (!call("Action", "DoAction", {0}).toBool())
+            return false;
+        return QTest::qWaitFor([this] { return !hasState(atspi::StatePressed); }, 10000);
+    }
 
     QString describe() const { return QStringLiteral("%1 \"%2\"").arg(roleName(), name()); }
 

@@ -50,6 +50,17 @@ wait_for() {
     done
     fail "$what"
 }
+# Weston's seat follows the X server's focus on its window: it takes the
+# keyboard from its client on a FocusOut and gives it back on the FocusIn.
+# When the focus moves to weston's window from the root (the start, or after
+# a window on the X server had it), weston at times takes the keyboard and
+# never gives it back, and every key after goes nowhere. So weston's window
+# takes the X focus before a client is started, while no client has the
+# keyboard, and keeps it: the compositor itself gives the keyboard to the
+# client that comes, and the keys never move the X focus.
+take_x_focus() {
+    timeout 10 xdotool windowfocus --sync "$output" || fail "weston's window does not get the focus"
+}
 # The program ends within 30 s (fails with WHAT otherwise); returns its status.
 ends() {
     for _ in $(seq 150); do
@@ -68,6 +79,7 @@ output=
 find_output() { output=$(xdotool search --class Weston 2>/dev/null | head -1); [ -n "$output" ]; }
 wait_for "no weston window on $DISPLAY" find_output
 
+take_x_focus
 # The client's side of the protocol, written as it goes: its windows' titles
 # and the keyboard focus the seat gives it. The help viewer, started by the
 # program, inherits the environment and so the platform and the log.
@@ -89,7 +101,7 @@ focused() {
         END {exit !(entered && active)}' "$work/client.log"
 }
 keys() {
-    timeout 10 xdotool windowfocus --sync "$output" || fail "weston's window does not get the focus"
+    [ "$(xdotool getwindowfocus)" = "$output" ] || fail "weston's window lost the X focus before: $*"
     xdotool "$@"
 }
 
@@ -155,6 +167,7 @@ ends "Esc does not end the program on the X server" || fail "the program on the 
 client=
 
 # No X server answers: the compositor, whose seat ends the program with Esc.
+take_x_focus
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=scribalon-test DISPLAY=:4095 \
     WAYLAND_DEBUG=client "$program" >"$work/client.out" 2>"$work/client.log" &
 client=$!
