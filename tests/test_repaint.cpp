@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a keystroke repaints in the editor: the glyph document only the
-// cells from the edit on (and the caret's), the entry box only the lines
-// the key changed; and what is on the screen after many keys is what a
-// repaint of everything would show.
+// cells from the edit on (and the caret's, while it shows), the entry box
+// only the lines the key changed, and on the caret's line only from the
+// edit on; and what is on the screen after many keys is what a repaint of
+// everything would show. Run at device pixel ratios 1 and 2.
 #include "platform/document/richtextbox.h"
 #include "platform/text/textbox.h"
 #include "support/editorwindow.h"
 
+#include <QFontInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -97,19 +99,26 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("key");
-        QTest::newRow("type at the end") << 300 << 300 << int(Qt::Key_A);
-        QTest::newRow("type at the end of a short text") << 5 << 5 << int(Qt::Key_A);
-        QTest::newRow("Backspace at the end") << 300 << 300 << int(Qt::Key_Backspace);
-        QTest::newRow("type in the middle") << 300 << 150 << int(Qt::Key_A);
-        QTest::newRow("Delete in the middle") << 300 << 150 << int(Qt::Key_Delete);
-        QTest::newRow("type at the start") << 300 << 0 << int(Qt::Key_A);
-        QTest::newRow("Right in the middle") << 300 << 150 << int(Qt::Key_Right);
+        // Whether the key changes only what stands at the caret: the end of
+        // the text, or a caret that moves.
+        QTest::addColumn<bool>("atCaret");
+        QTest::newRow("type at the end") << 300 << 300 << int(Qt::Key_A) << true;
+        QTest::newRow("type at the end of a short text") << 5 << 5 << int(Qt::Key_A) << true;
+        // Here the last line, one letter, goes.
+        QTest::newRow("Backspace at the end") << 300 << 300 << int(Qt::Key_Backspace) << false;
+        QTest::newRow("Backspace at the end of a short text")
+            << 5 << 5 << int(Qt::Key_Backspace) << true;
+        QTest::newRow("type in the middle") << 300 << 150 << int(Qt::Key_A) << false;
+        QTest::newRow("Delete in the middle") << 300 << 150 << int(Qt::Key_Delete) << false;
+        QTest::newRow("type at the start") << 300 << 0 << int(Qt::Key_A) << false;
+        QTest::newRow("Right in the middle") << 300 << 150 << int(Qt::Key_Right) << true;
     }
     void aKeyRepaintsOnlyWhatChanged()
     {
         QFETCH(int, length);
         QFETCH(int, caret);
         QFETCH(int, key);
+        QFETCH(bool, atCaret);
         const QString text =
             QString(QStringLiteral("the quick brown fox jumps over the lazy dog ")).repeated(10);
         type(text.left(length));
@@ -130,14 +139,31 @@ private slots:
         settle();
 
         // The document: nothing above the line of the cell before the edit;
-        // when the edit is at the end, only that line and the next.
+        // when the edit is at the end, only that line and the next, and on
+        // its line no further than the caret's place behind the last cell.
+        // Its caret shows only while it has the keyboard: a caret moved in
+        // it, with no selection, repaints nothing.
         const int per = w->RchTxt->perLine();
         const int first = std::max(0, std::min(caret, w->RchTxt->SelStart()) - 1);
         const int scrolled = w->RchTxt->verticalScrollBar()->value();
         const QRect documentArea = documentPaint.painted.boundingRect();
-        QVERIFY(!documentPaint.painted.isEmpty());
+        if (key == Qt::Key_Right) {
+            QVERIFY(!w->RchTxt->hasFocus());
+            QVERIFY2(
+                documentPaint.painted.isEmpty(),
+                qPrintable(
+                    QStringLiteral("document repainted %1 px wide").arg(documentArea.width())));
+        } else {
+            QVERIFY(!documentPaint.painted.isEmpty());
+            if (atCaret)
+                QVERIFY2(
+                    documentArea.width() <= 2 * Cell + 1,
+                    qPrintable(
+                        QStringLiteral("document repainted %1 px wide").arg(documentArea.width())));
+        }
         QVERIFY2(
-            documentArea.top() >= 2 + (first / per) * Cell - scrolled - 1,
+            documentPaint.painted.isEmpty() ||
+                documentArea.top() >= 2 + (first / per) * Cell - scrolled - 1,
             qPrintable(QStringLiteral("document repainted from y %1").arg(documentArea.top())));
         if (caret >= length - 1)
             QVERIFY2(
@@ -147,7 +173,8 @@ private slots:
         QVERIFY(documentArea.height() < document->height() || caret < per);
 
         // The entry box: only the caret's line and what the key rewrapped,
-        // never the whole box unless its lines moved.
+        // never the whole box unless its lines moved; on its line only from
+        // the edit on, so at the caret only a few letters' width.
         const QRect entryArea = entryPaint.painted.boundingRect();
         QVERIFY(!entryPaint.painted.isEmpty());
         QVERIFY2(entryArea.height() <= 2 * lineHeight() + 1 ||
@@ -156,6 +183,109 @@ private slots:
                                 .arg(entryArea.height())
                                 .arg(lineHeight())));
         QVERIFY(entryArea.contains(w->txtEntry->caretRect()));
+        if (atCaret)
+            QVERIFY2(entryArea.width() < entry->width() / 4,
+                     qPrintable(QStringLiteral("entry box repainted %1 px wide of %2")
+                                    .arg(entryArea.width())
+                                    .arg(entry->width())));
+    }
+
+    // The document's caret (shown while it has the keyboard) and its
+    // selection, moved: the screen shows what a repaint of everything would.
+    void documentCaretAndSelection_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QList<QPoint>>("selections"); // start, length
+        const QList<QPoint> carets{{3, 0}, {10, 0}, {4, 0}, {25, 0}, {40, 0}, {0, 0}};
+        const QList<QPoint> selections{{3, 0}, {3, 5}, {6, 0}, {2, 20}, {30, 0}, {29, 1}, {0, 0}};
+        QTest::newRow("caret, with the keyboard") << true << carets;
+        QTest::newRow("caret, without it") << false << carets;
+        QTest::newRow("selection, with the keyboard") << true << selections;
+        QTest::newRow("selection, without it") << false << selections;
+    }
+    void documentCaretAndSelection()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QList<QPoint>, selections);
+        type(QStringLiteral("the glyphs of a note on two lines or more"));
+        RichTextBox *document = w->RchTxt;
+        if (focused) {
+            document->setFocus();
+            QTRY_VERIFY(document->hasFocus());
+        }
+        settle();
+        for (const QPoint &selection : selections) {
+            document->setSelStart(selection.x());
+            document->setSelLength(selection.y());
+            settle();
+            QCOMPARE(document->hasFocus(), focused);
+            const QImage screen = onScreen(document->viewport()),
+                         fresh = repainted(document->viewport());
+            if (screen != fresh) {
+                screen.save(QStringLiteral("repaint-screen.png"));
+                fresh.save(QStringLiteral("repaint-fresh.png"));
+                QFAIL(qPrintable(QStringLiteral("at %1, %2 the document on the screen differs "
+                                                "from a fresh repaint (repaint-*.png)")
+                                     .arg(selection.x())
+                                     .arg(selection.y())));
+            }
+        }
+    }
+
+    // A key changes glyphs before the caret where letters join (a
+    // ligature forms or parts), where ink reaches past a letter's place
+    // (italics), and anywhere on a right-to-left line: the screen still
+    // shows what a repaint of everything would, after every key.
+    void glyphsThatAKeyChangesBeforeTheCaret_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        const QString sans = QStringLiteral("DejaVu Sans"), serif = QStringLiteral("DejaVu Serif");
+        QTest::newRow("letters join") << sans << false << QString() << QStringLiteral("ofi ffi fl");
+        QTest::newRow("letters part")
+            << sans << false << QStringLiteral("of fi ffi") << QStringLiteral("\b\b\b\b\b\b");
+        QTest::newRow("a kerned pair") << sans << false << QString() << QStringLiteral("To\bo");
+        QTest::newRow("italic ink past the end")
+            << serif << true << QStringLiteral("wolf") << QStringLiteral("\bf\bff\b\b");
+        const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+        QTest::newRow("right to left")
+            << sans << false << hebrew + QLatin1Char(' ') << QStringLiteral("ab\bc");
+        QTest::newRow("both directions")
+            << sans << false << hebrew + QStringLiteral(" abc ") + hebrew + QStringLiteral(" de")
+            << QStringLiteral("<<<<x\b<<<y<<z\b\b");
+    }
+    void glyphsThatAKeyChangesBeforeTheCaret()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, italic);
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFont font(family, 14);
+        font.setItalic(italic);
+        QCOMPARE(QFontInfo(font).family(), family);
+        TextBox *entry = w->txtEntry;
+        entry->setFont(font);
+        entry->setText(text);
+        entry->setSelStart(int(text.size()));
+        settle();
+        for (QChar key : keys) {
+            // '<' stands for the Left key.
+            if (key == QLatin1Char('<'))
+                QTest::keyClick(entry, Qt::Key_Left);
+            else
+                QTest::keyClick(entry, key.toLatin1());
+            settle();
+            const QImage screen = onScreen(entry->viewport()), fresh = repainted(entry->viewport());
+            if (screen != fresh) {
+                screen.save(QStringLiteral("repaint-screen.png"));
+                fresh.save(QStringLiteral("repaint-fresh.png"));
+                QFAIL(qPrintable(QStringLiteral("after %1 the entry box on the screen differs "
+                                                "from a fresh repaint (repaint-*.png)")
+                                     .arg(entry->Text())));
+            }
+        }
     }
 
     void theScreenShowsWhatARepaintOfEverythingWould()

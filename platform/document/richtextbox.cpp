@@ -374,6 +374,12 @@ void RichTextBox::updateFrom(int position, int end)
     const int height = std::min(viewport()->height(), cellRect(end / per, 0).bottom() + 1);
     if (cell.top() >= height)
         return;
+    if (end / per == first / per) {
+        // Up to the caret's place behind the last cell: nothing stands beyond.
+        viewport()->update(QRect(cell.left(), cell.top(),
+                                 cellRect(0, end % per).left() + 1 - cell.left(), CellSize));
+        return;
+    }
     QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
     if (cell.bottom() + 1 < height)
         area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
@@ -397,13 +403,19 @@ void RichTextBox::updateSpan(int from, int to)
 }
 
 // Repaints the cells of the caret and selection as last painted and as
-// they are now.
+// they are now. The caret shows only while the document has the keyboard
+// (its focus events repaint it whole): without it, a caret that moves
+// without a selection before or after changes nothing on the screen.
 void RichTextBox::updateSelection()
 {
-    const int n = count();
-    const int from = std::min({m_shownCaret, m_shownAnchor, m_caret, m_anchor});
-    const int to = std::min(n, std::max({m_shownCaret, m_shownAnchor, m_caret, m_anchor}));
-    updateSpan(std::min(from, to), to);
+    const bool moved = m_caret != m_shownCaret || m_anchor != m_shownAnchor;
+    const bool seen = hasFocus() || m_shownCaret != m_shownAnchor || m_caret != m_anchor;
+    if (moved && seen) {
+        const int n = count();
+        const int from = std::min({m_shownCaret, m_shownAnchor, m_caret, m_anchor});
+        const int to = std::min(n, std::max({m_shownCaret, m_shownAnchor, m_caret, m_anchor}));
+        updateSpan(std::min(from, to), to);
+    }
     m_shownCaret = m_caret;
     m_shownAnchor = m_anchor;
 }

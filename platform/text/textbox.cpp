@@ -147,8 +147,15 @@ bool TextBox::replace(int from, int to, const QString &text)
     to = std::clamp(to, from, int(this->text().size()));
     if (from == to && text.isEmpty())
         return false;
-    // The caret and selection as they stand now are painted over too.
-    updateLines(lineOfPosition(m_shownFrom), lineOfPosition(m_shownTo));
+    // The caret and selection as they stand now are painted over too. A
+    // caret alone, on the edit's line, is painted over with the edit's part
+    // of the line when the edit keeps to that line.
+    const int editLine = lineOfPosition(from);
+    const bool caretOnly = m_shownFrom == m_shownTo && lineOfPosition(m_shownFrom) == editLine;
+    const QRect oldCaret = caretOnly ? characterRect(m_shownFrom) : QRect();
+    const qreal oldReach = caretOnly ? lineReach(editLine) : 0;
+    if (!caretOnly)
+        updateLines(lineOfPosition(m_shownFrom), lineOfPosition(m_shownTo));
     const QString added = normalisedBreaks(text);
     const QString removed = QAccessible::isActive() ? this->text().mid(from, to - from) : QString();
     const TextLines::Change change = m_lines.replace(from, to, added);
@@ -157,10 +164,27 @@ bool TextBox::replace(int from, int to, const QString &text)
         QAccessible::updateAccessibility(&event);
     }
     updateScrollRange();
-    if (change.linesMoved)
-        updateLinesFrom(change.firstLine);
-    else
-        updateLines(change.firstLine, change.lastLine);
+    const qreal left = caretOnly && !change.linesMoved && change.firstLine == editLine &&
+                               change.lastLine == editLine
+                           ? changedFrom(editLine, from)
+                           : -1;
+    if (left >= 0) {
+        // The text before the edit stands as it stood; behind it, up to the
+        // farther of its old and new ends, it moved.
+        const int top = int(std::floor(lineTop(editLine)));
+        const int bottom = int(std::ceil(lineTop(editLine + 1)));
+        const int x = std::min(oldCaret.left(), int(std::floor(Margin + left)));
+        const int right = std::max(
+            oldCaret.right() + 1, int(std::ceil(Margin + std::max(oldReach, lineReach(editLine)))));
+        viewport()->update(QRect(x, top, right - x, bottom - top));
+    } else {
+        if (caretOnly)
+            updateLines(editLine, editLine);
+        if (change.linesMoved)
+            updateLinesFrom(change.firstLine);
+        else
+            updateLines(change.firstLine, change.lastLine);
+    }
     m_caret = m_anchor = m_shownFrom = m_shownTo = from + int(added.size());
     m_column = -1;
     return true;
@@ -197,6 +221,13 @@ void TextBox::caretMoved()
 void TextBox::updateSelection()
 {
     const int n = int(text().size());
+    if (m_shownFrom == m_shownTo && SelLength() == 0) {
+        const QRect old = characterRect(std::min(m_shownFrom, n));
+        viewport()->update(QRect(old.topLeft(), QSize(1, old.height())));
+        m_shownFrom = m_shownTo = m_caret;
+        viewport()->update(caretRect());
+        return;
+    }
     updateLines(lineOfPosition(std::min(m_shownFrom, n)), lineOfPosition(std::min(m_shownTo, n)));
     m_shownFrom = SelStart();
     m_shownTo = SelStart() + SelLength();
@@ -210,6 +241,28 @@ void TextBox::updateLines(int first, int last)
     if (bottom <= 0 || top >= viewport()->height())
         return;
     viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+qreal TextBox::lineReach(int line) const
+{
+    const QTextLine shaped = m_lines.lineLayout(line).lineAt(0);
+    return std::max(shaped.naturalTextWidth(), shaped.cursorToX(m_lines.shownLength(line))) +
+           m_overhangRight;
+}
+
+qreal TextBox::changedFrom(int line, int position) const
+{
+    const int start = m_lines.lineStart(line);
+    const QString &all = text();
+    for (int i = start, end = m_lines.lineLimit(line); i < end; ++i) {
+        const char16_t c = all[i].unicode();
+        if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x590)
+            return -1;
+    }
+    const QTextLayout &layout = m_lines.lineLayout(line);
+    const int offset =
+        layout.previousCursorPosition(layout.previousCursorPosition(position - start));
+    return std::max(0.0, layout.lineAt(0).cursorToX(offset) - m_overhangLeft);
 }
 
 void TextBox::updateLinesFrom(int first)
@@ -405,6 +458,10 @@ int TextBox::wrapWidth() const
 void TextBox::applyFont()
 {
     m_lines.setFont(font());
+    // One pixel more each way: glyphs are drawn smoothed.
+    const QFontMetricsF metrics(font());
+    m_overhangLeft = std::max(0.0, -metrics.minLeftBearing()) + 1;
+    m_overhangRight = std::max(0.0, -metrics.minRightBearing()) + 1;
     updateScrollRange();
     viewport()->update();
 }

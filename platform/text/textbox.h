@@ -124,8 +124,18 @@ private:
     void updateLines(int first, int last);
     void updateLinesFrom(int first);
     // Asks for a repaint of the lines that show the caret and selection as
-    // last painted, and of those that show them now.
+    // last painted, and of those that show them now; of only the two
+    // carets where neither has a selection.
     void updateSelection();
+    // How far right the text of a line reaches, overhanging ink included,
+    // from the line's start.
+    qreal lineReach(int line) const;
+    // Where an edit at a position can have changed the glyphs of its line,
+    // from the line's start: from two characters before it (a ligature, a
+    // mark on the character before), less overhanging ink; -1 where the
+    // line holds text whose glyphs an edit may change or move anywhere
+    // (right-to-left or other scripts shaped as a whole).
+    qreal changedFrom(int line, int position) const;
 
     TextLines m_lines;
     int m_caret = 0;
@@ -133,6 +143,8 @@ private:
     qreal m_column = -1; // the x that Up and Down keep, -1 when not moving vertically
     // The caret and selection as last asked to be painted.
     int m_shownFrom = 0, m_shownTo = 0;
+    // How far the font's glyphs may reach left and right of their places.
+    qreal m_overhangLeft = 0, m_overhangRight = 0;
     QBasicTimer m_blink;
     // Lays out the lines an edit left for later, in slices between events.
     QBasicTimer m_layoutTimer;
