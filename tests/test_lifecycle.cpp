@@ -191,12 +191,16 @@ class LifecycleTest : public QObject
 {
     Q_OBJECT
     frmSplash *splash = nullptr;
+    // The start screens' ticks in this process so far: each one draws the
+    // next number of the program's one generator.
+    int splashTicks = 0;
 
 private slots:
     void initTestCase() { app::registerWindows(); }
     void init()
     {
         splash = &Forms::Get<frmSplash>();
+        connect(splash->Timer1, &QTimer::timeout, this, [this] { ++splashTicks; });
         splash->Show();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
         // A window manager that frames a window once it is mapped tells the
@@ -245,8 +249,11 @@ private slots:
     void blurbTakesTheSixColoursOfTheFixedSequence()
     {
         // The blurb's colours follow the program's own generator from its
-        // first draw: the same in every run.
+        // first draw: the same in every run. Where a slow test before let a
+        // start screen tick, the generator has gone on by as many draws.
         UniformRandom expected;
+        for (int drawn = 0; drawn < splashTicks; ++drawn)
+            expected.next();
         static const QColor six[6] = {{0, 255, 0},   {0, 255, 255}, {255, 0, 0},
                                       {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
         // Fast ticks, then back to the design's two seconds.

@@ -17,6 +17,15 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "skipped: needs root or passwordless sudo"; exit 77; }
     sudo=(sudo -n)
 fi
+# The package is the machine's: a package test of another build folder or
+# worktree would install and remove the same package meanwhile. One runs at
+# a time, on this machine-wide lock, held from the check below to the end.
+lockdir=/run/lock
+[ -d "$lockdir" ] || lockdir=/tmp
+lock=$lockdir/scribalon-package-test.lock
+[ -e "$lock" ] || : >>"$lock"
+exec 9<"$lock" # readable by all, whoever made it
+flock -w 240 9 || { echo "FAIL: another package test held $lock for 4 minutes" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' scribalon 2>/dev/null | grep ' installed$' >/dev/null; then
     echo "skipped: a scribalon package is installed already"; exit 77
 fi
@@ -127,7 +136,7 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.scribalon.Scribalon.d
 [ -n "$command" ] || fail "no Exec line in the desktop entry"
 
 # shellcheck disable=SC2086  # the Exec line is a command line
-(cd / && exec env PATH=/usr/bin:/bin $command) &
+(cd / && exec env PATH=/usr/bin:/bin $command) 9>&- &
 program=$!
 splash=$(wait_window "^Scribalon Version 2\.0")
 [ "$(readlink "/proc/$program/exe")" = /usr/lib/scribalon/scribalon ] || fail "not the installed program"
