@@ -4,10 +4,12 @@
 #include "editor/glyphs.h"
 #include "platform/pictures/vectorsign.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -50,7 +52,35 @@ QImage onWhite(const QImage &image)
 class VectorSignTest : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_temporary;
+
 private slots:
+    // Before any sign is drawn as text: the sign font is loaded once, on
+    // first use.
+    void initTestCase()
+    {
+        QVERIFY(m_temporary.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
+    }
+
+    // Drawn as text, a sign is drawn with the program's sign font, which
+    // lives in a file of no folder: a program that is killed leaves no copy
+    // of it behind in the temporary folder.
+    void theSignFontLeavesNoFileBehind()
+    {
+        QImage blank(64, 64, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QImage image = blank;
+        {
+            QPainter painter(&image);
+            VectorSign::forPicture(QStringLiteral(":/glyphs/imgF.bmp"))
+                .drawAsText(painter, QRectF(0, 0, 64, 64));
+        }
+        QVERIFY(image != blank);
+        QCOMPARE(QDir(m_temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
     void everyPictureHasItsForm_data()
     {
         QTest::addColumn<QString>("picture");

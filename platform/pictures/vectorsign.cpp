@@ -11,10 +11,12 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRawFont>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -146,21 +148,36 @@ QHash<QString, std::shared_ptr<const VectorSign::Data>> &cache()
 
 // The sign font, from a file of its own. A PDF embeds only a font that the
 // font database has from a file (one loaded from memory is drawn as
-// paths), so the resource is copied into a temporary file for as long as
-// the program runs and added to the program's fonts.
+// paths), so the resource is copied into a file for as long as the program
+// runs and added to the program's fonts. The file lives in memory and has
+// no name in any folder (a memfd, reached as /proc/self/fd/N), so that it
+// goes with the program however the program ends.
 QString signFontFamily()
 {
-    static const QString family = [] {
-        static QTemporaryFile file(QDir::tempPath() +
-                                   QStringLiteral("/scribalon-signs-XXXXXX.ttf"));
+    static const QString family = []() -> QString {
         QFile resource(QStringLiteral(":/signs/signs.ttf"));
-        if (!resource.open(QIODevice::ReadOnly) || !file.open())
-            return QString();
+        if (!resource.open(QIODevice::ReadOnly))
+            return {};
         const QByteArray data = resource.readAll();
-        if (file.write(data) != data.size() || !file.flush())
-            return QString();
+        const int fd = memfd_create("scribalon-signs.ttf", MFD_CLOEXEC);
+        if (fd < 0)
+            return {};
+        qint64 written = 0;
+        while (written < data.size()) {
+            const ssize_t n =
+                ::write(fd, data.constData() + written, size_t(data.size() - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fd);
+                return {};
+            }
+            written += n;
+        }
+        // The descriptor stays open while the program runs: the font
+        // database reads the file by this name whenever it needs it.
         const QStringList families = QFontDatabase::applicationFontFamilies(
-            QFontDatabase::addApplicationFont(file.fileName()));
+            QFontDatabase::addApplicationFont(QStringLiteral("/proc/self/fd/%1").arg(fd)));
         return families.value(0);
     }();
     return family;
