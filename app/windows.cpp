@@ -7,6 +7,7 @@
 #include "editor/frmNote.h"
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/windowicon.h"
 
 namespace app
 {
@@ -21,8 +22,10 @@ void registerWindows()
 
 QStringList windowResourceFiles()
 {
-    // The program's icon, which every window shows in its title bar.
-    return QStringList{QString::fromLatin1(platform::ProgramIconResource)} +
+    // The program's icon, which every window shows in its title bar, and
+    // the pixels of every size of it that the window system is given.
+    return QStringList{QString::fromLatin1(platform::ProgramIconResource),
+                       QString::fromLatin1(platform::ProgramIconPixelsResource)} +
            frmSplash::resourceFiles() + frmNote::resourceFiles() + frmAbout::resourceFiles() +
            frmMarquee::resourceFiles();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 
+#include "windowicon.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -98,11 +100,16 @@ bool PictureFileIsWhole(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("ico") &&
-        suffix != QLatin1String("cur"))
+        suffix != QLatin1String("cur") && suffix != QLatin1String("argb"))
         return QImageReader(path).canRead();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (suffix == QLatin1String("argb")) {
+        // A window icon's pixels, by the sizes their headers state.
+        const uchar *pixels = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        return pixels && windowIconSizes(QByteArrayView(pixels, file.size()));
+    }
     if (suffix == QLatin1String("bmp"))
         return bitmapHeaderIsWhole(file);
     return iconHeaderIsWhole(file, suffix == QLatin1String("ico") ? 1 : 2);

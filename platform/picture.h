@@ -67,7 +67,8 @@ struct MissingResource {
 
 // Whether a picture file is there and whole as far as its header tells,
 // without decoding it: bitmaps, icons and cursors by their headers (the
-// sizes they state fit the file), other formats by asking Qt's reader.
+// sizes they state fit the file), a window icon's pixels (".argb") by the
+// sizes of its renderings, other formats by asking Qt's reader.
 bool PictureFileIsWhole(const QString &path);
 
 // Checks that every one of these resources is there and whole, so that a

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowicon.h"
 
-#include "application.h"
 #include "picture.h"
 
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <future>
-#include <optional>
-#include <vector>
+#include <QResource>
+#include <QtEndian>
 
 namespace platform
 {
@@ -18,40 +15,19 @@ namespace platform
 namespace
 {
 
-// The icon file's picture, then the renderings at programIconSizes().
-std::vector<QImage> decodeProgramIcon()
-{
-    const QString iconFile = QString::fromLatin1(ProgramIconResource);
-    QImage picture = QImageReader(iconFile).read();
-    if (picture.isNull())
-        throw MissingResource{iconFile};
-    std::vector<QImage> pictures{picture};
-    for (int size : programIconSizes()) {
-        picture = QImageReader(QStringLiteral(":/app/scribalon-%1.png").arg(size)).read();
-        if (picture.size() == QSize(size, size))
-            pictures.push_back(picture);
-    }
-    return pictures;
-}
-
-std::future<std::vector<QImage>> &pendingPictures()
-{
-    static std::future<std::vector<QImage>> pending;
-    return pending;
-}
-
-// The program icon, built the first time anything asks for it. The
-// pictures stay as images: a program-wide icon of pixmaps would outlive the
-// toolkit.
+// The program icon from its resource. The resource's bytes are part of the
+// program, so the images may share them.
 QIcon programIcon()
 {
-    static std::optional<std::vector<QImage>> pictures;
-    if (!pictures) {
-        std::future<std::vector<QImage>> &pending = pendingPictures();
-        pictures = pending.valid() ? pending.get() : decodeProgramIcon();
-    }
+    const QString file = QString::fromLatin1(ProgramIconPixelsResource);
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        throw MissingResource{file};
+    const QByteArrayView pixels(reinterpret_cast<const char *>(resource.data()), resource.size());
+    if (!windowIconSizes(pixels))
+        throw MissingResource{file};
     QIcon icon;
-    for (const QImage &picture : *pictures)
+    for (const QImage &picture : windowIconRenderings(pixels))
         icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
@@ -100,21 +76,53 @@ private:
 
 } // namespace
 
+std::optional<QList<int>> windowIconSizes(QByteArrayView pixels)
+{
+    QList<int> sizes;
+    qsizetype at = 0;
+    while (at < pixels.size()) {
+        if (pixels.size() - at < 8)
+            return std::nullopt;
+        const quint32 width = qFromLittleEndian<quint32>(pixels.data() + at);
+        const quint32 height = qFromLittleEndian<quint32>(pixels.data() + at + 4);
+        at += 8;
+        if (width == 0 || width != height || width > 4096 ||
+            (pixels.size() - at) / 4 / width < height)
+            return std::nullopt;
+        sizes.append(int(width));
+        at += qsizetype(width) * height * 4;
+    }
+    if (sizes.isEmpty())
+        return std::nullopt;
+    return sizes;
+}
+
+QList<QImage> windowIconRenderings(QByteArrayView pixels)
+{
+    QList<QImage> renderings;
+    qsizetype at = 0;
+    for (int size : windowIconSizes(pixels).value_or(QList<int>())) {
+        at += 8;
+        const auto *bits = reinterpret_cast<const uchar *>(pixels.data() + at);
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && reinterpret_cast<quintptr>(bits) % 4 == 0) {
+            renderings.append(QImage(bits, size, size, size * 4, QImage::Format_ARGB32));
+        } else {
+            QImage own(size, size, QImage::Format_ARGB32);
+            for (int y = 0; y < size; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(own.scanLine(y));
+                for (int x = 0; x < size; ++x)
+                    line[x] = qFromLittleEndian<quint32>(bits + (qsizetype(y) * size + x) * 4);
+            }
+            renderings.append(own);
+        }
+        at += qsizetype(size) * size * 4;
+    }
+    return renderings;
+}
+
 QList<int> programIconSizes()
 {
     return {16, 22, 24, 48, 64, 128, 256};
-}
-
-void beginProgramIcon()
-{
-    if (!pendingPictures().valid())
-        pendingPictures() = std::async(std::launch::async, decodeProgramIcon);
-}
-
-void finishProgramIcon()
-{
-    if (pendingPictures().valid())
-        pendingPictures().wait();
 }
 
 QIcon ProgramWindowIcon()

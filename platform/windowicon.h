@@ -1,28 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QIcon>
+#include <QImage>
+#include <QList>
+#include <optional>
 
 namespace platform
 {
 
-// A window's icon: the program icon file's picture (32 px) with the program
-// icon's other sizes from the resources beside it, so that the title bar,
-// the task bar and the window switcher each find their size. The pictures
-// are decoded once a program, when first asked for (at the latest when a
-// window is created); that throws MissingResource when the icon file cannot
-// be read.
+// A window's icon: the program icon file's picture (32 px) and the program
+// icon's other sizes, so that the title bar, the task bar and the window
+// switcher each find their size. Its pictures are read when first asked
+// for (at the latest when the window is created) from the resource
+// ProgramIconPixelsResource, which holds them as the window system takes
+// them, so that nothing is decoded or scaled; that throws MissingResource
+// when the resource cannot be read.
 QIcon ProgramWindowIcon();
 
-// Starts decoding the program icon's pictures on a thread of its own, so
-// that the first window waits only for what is left of it. Called once the
-// toolkit has started: the icon file's reader draws, and the toolkit's
-// image readers are not to be used while it starts.
-void beginProgramIcon();
-// Waits until that decoding is done; at once when it was not begun.
-void finishProgramIcon();
+// The window icon's pictures, every size the icon offers, in the order of
+// the resource.
+constexpr const char *ProgramIconPixelsResource = ":/app/scribalon-window.argb";
 
-// The sizes ProgramWindowIcon() adds, as ":/app/scribalon-<size>.png".
+// The sizes of the renderings held in a window icon's pixels: one after the
+// other, each its width, its height, then its pixels row by row as 32-bit
+// ARGB values (not premultiplied), every value little-endian. Nothing when
+// the bytes are not that, to their very end, or a rendering is not square.
+std::optional<QList<int>> windowIconSizes(QByteArrayView pixels);
+// Those renderings as images, of pixels that windowIconSizes() accepts. The
+// images share the bytes where they are aligned for it, so the bytes must
+// outlive them.
+QList<QImage> windowIconRenderings(QByteArrayView pixels);
+
+// The sizes of the program icon's renderings beside the icon file's own
+// picture, as the hicolor theme has them (":/app/scribalon-<size>.png").
 QList<int> programIconSizes();
 
 } // namespace platform
