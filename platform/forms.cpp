@@ -46,7 +46,8 @@ void endProgram()
 } // namespace
 
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
-    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog)
+    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog),
+      m_iconOffer(std::make_shared<WindowIconOffer>())
 {
     installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
@@ -59,7 +60,17 @@ Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, Bo
     setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Every window shows the program's icon in its title bar.
-    setWindowIcon(ProgramWindowIcon());
+    setWindowIcon(ProgramWindowIcon(m_iconOffer));
+}
+
+void Form::createWindow() const
+{
+    if (testAttribute(Qt::WA_WState_Created))
+        return;
+    m_iconOffer->smallOnly = true;
+    winId();
+    m_iconOffer->smallOnly = false;
+    m_iconToComplete = true;
 }
 
 Form::~Form()
@@ -71,6 +82,7 @@ QMargins Form::frame() const
 {
     if (!m_frameAsked) {
         m_frameAsked = true;
+        createWindow();
         m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome);
     }
     return m_frame;
@@ -108,11 +120,16 @@ void Form::setLeft(float twips)
 
 void Form::Show()
 {
+    createWindow();
     declareDecorations(this, {.inTaskbar = m_inTaskbar});
     show();
     keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
+    if (m_iconToComplete) {
+        m_iconToComplete = false;
+        runAfterEvent([this] { offerEveryIconSize(this); });
+    }
 }
 
 void Form::ShowModal(Form *owner)

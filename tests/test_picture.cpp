@@ -109,6 +109,26 @@ private slots:
         QTest::newRow("image inside the directory") << "a.ico" << inside;
         QTest::newRow("a bitmap named as an icon") << "a.ico" << bitmap;
         QTest::newRow("not a picture at all") << "a.png" << QByteArray("hello");
+
+        const QByteArray windowIcon = resource(QStringLiteral(":/app/scribalon-window.argb"));
+        QVERIFY(windowIcon.size() > 8);
+        QTest::newRow("empty window icon") << "a.argb" << QByteArray();
+        QTest::newRow("window icon cut short")
+            << "a.argb" << windowIcon.left(windowIcon.size() - 1);
+        QTest::newRow("window icon with a part of a header behind")
+            << "a.argb" << windowIcon + QByteArray(4, '\0');
+        QByteArray oblong = windowIcon;
+        put32(oblong, 4, 31);
+        QTest::newRow("an oblong rendering") << "a.argb" << oblong;
+        QByteArray huge = windowIcon;
+        put32(huge, 0, 4096);
+        put32(huge, 4, 4096);
+        QTest::newRow("a rendering larger than the file") << "a.argb" << huge;
+        QByteArray nothing = windowIcon.left(8);
+        put32(nothing, 0, 0);
+        put32(nothing, 4, 0);
+        QTest::newRow("a rendering of no size") << "a.argb" << nothing;
+        QTest::newRow("only the first header") << "a.argb" << windowIcon.left(8);
     }
     void aBadFileStopsTheCheck()
     {
@@ -142,6 +162,7 @@ private slots:
         QTest::newRow("4-bit bitmap") << QStringLiteral(":/glyphs/imgA.bmp");
         QTest::newRow("program icon") << QStringLiteral(":/app/scribalon.ico");
         QTest::newRow("toolbar icon") << QStringLiteral(":/toolbar/cmdNew.ico");
+        QTest::newRow("window icon pixels") << QStringLiteral(":/app/scribalon-window.argb");
     }
     void aWholeCopyPasses()
     {
