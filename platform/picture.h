@@ -61,6 +61,12 @@ QPixmap vectorPixmap(const VectorSign &vector, QSize logicalSize, qreal devicePi
 // MissingResource naming the file.
 Picture LoadPicture(const QString &resourcePath);
 
+// An icon file's picture as the toolkit's icon reader gives it (ARGB,
+// premultiplied, clear where its mask is set), for a file of one picture of
+// 1, 4 or 8 bits a pixel with a colour table and a mask, the forms of the
+// program's artwork; a null image for any other file.
+QImage readPalettedIcon(const QByteArray &file);
+
 struct MissingResource {
     QString path;
 };

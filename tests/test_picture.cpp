@@ -9,7 +9,9 @@
 #include "platform/picture.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QResource>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +156,54 @@ private slots:
         QVERIFY(!PictureFileIsWhole(dir.filePath(QStringLiteral("gone.bmp"))));
         QVERIFY(!PictureFileIsWhole(QStringLiteral(":/glyphs/gone.bmp")));
         QVERIFY(!PictureFileIsWhole(QStringLiteral(":/app/gone.ico")));
+    }
+
+    void iconsReadAsTheToolkitReadsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QStringList files = frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                  frmAbout::resourceFiles() + frmMarquee::resourceFiles();
+        QSet<QString> seen;
+        for (const QString &path : files) {
+            if (path.endsWith(QLatin1String(".ico")) && !seen.contains(path)) {
+                seen.insert(path);
+                QTest::newRow(qPrintable(path)) << path;
+            }
+        }
+        QVERIFY(seen.size() > 20);
+    }
+    // The program reads its icons itself, pixel for pixel as the toolkit's
+    // icon reader does.
+    void iconsReadAsTheToolkitReadsThem()
+    {
+        QFETCH(QString, path);
+        const QImage ours = readPalettedIcon(resource(path));
+        QVERIFY2(!ours.isNull(), "not read");
+        const QImage toolkits = QImageReader(path).read();
+        QCOMPARE(ours.format(), toolkits.format());
+        QCOMPARE(ours.size(), toolkits.size());
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                QVERIFY2(ours.pixel(x, y) == toolkits.pixel(x, y),
+                         qPrintable(QString("at %1,%2: %3, the toolkit's %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(ours.pixel(x, y), 8, 16)
+                                        .arg(toolkits.pixel(x, y), 8, 16)));
+        QCOMPARE(LoadPicture(path).image(), ours);
+    }
+
+    // An icon of another form is read by the toolkit's reader.
+    void otherIconsGoToTheToolkit()
+    {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(qRgba(10, 20, 30, 128));
+        const QString path = dir.filePath(QStringLiteral("deep.ico"));
+        QVERIFY(picture.save(path, "ICO"));
+        QVERIFY(readPalettedIcon(resource(path)).isNull());
+        const QImage loaded = LoadPicture(path).image();
+        QVERIFY(!loaded.isNull());
+        QCOMPARE(loaded, QImageReader(path).read());
     }
 
     void aWholeCopyPasses_data()
