@@ -67,10 +67,11 @@ void Form::createWindow() const
 {
     if (testAttribute(Qt::WA_WState_Created))
         return;
-    m_iconOffer->smallOnly = true;
+    const bool grows = windowIconCanGrow();
+    m_iconOffer->smallOnly = grows;
     winId();
     m_iconOffer->smallOnly = false;
-    m_iconToComplete = true;
+    m_iconToComplete = grows;
 }
 
 Form::~Form()

@@ -156,6 +156,11 @@ QIcon ProgramWindowIcon(std::shared_ptr<const WindowIconOffer> offer)
     return QIcon(new ProgramIconEngine(std::move(offer)));
 }
 
+bool windowIconCanGrow()
+{
+    return xcb::connection() != nullptr;
+}
+
 void offerEveryIconSize(QWidget *window)
 {
     xcb_connection_t *c = xcb::connection();

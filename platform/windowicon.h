@@ -32,6 +32,9 @@ struct WindowIconOffer {
 // otherwise.
 QIcon ProgramWindowIcon(std::shared_ptr<const WindowIconOffer> offer = {});
 
+// Whether a window created with only the small sizes of its icon can be
+// given every size afterwards (offerEveryIconSize): an X11 window can.
+bool windowIconCanGrow();
 // Gives the window system every size of the program icon for the window,
 // once its window exists, straight from the stored pixels: the same pixels
 // the toolkit gives it from ProgramWindowIcon(). Only an X11 window takes
