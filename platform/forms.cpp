@@ -83,8 +83,8 @@ QMargins Form::frame() const
 {
     if (!m_frameAsked) {
         m_frameAsked = true;
-        createWindow();
-        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome);
+        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome,
+                                      [this] { createWindow(); });
     }
     return m_frame;
 }
