@@ -7,6 +7,7 @@
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/picture.h"
+#include "platform/windowicon.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -204,6 +205,25 @@ private slots:
         const QImage loaded = LoadPicture(path).image();
         QVERIFY(!loaded.isNull());
         QCOMPARE(loaded, QImageReader(path).read());
+    }
+
+    // The window icon's renderings read alike from bytes aligned for
+    // sharing and from bytes that are not, which are copied.
+    void windowIconReadsAlikeFromAnyAddress()
+    {
+        const QByteArray pixels = resource(QStringLiteral(":/app/scribalon-window.argb"));
+        const QByteArray shifted = QByteArray(1, '\0') + pixels;
+        const QByteArrayView aligned(pixels), unaligned = QByteArrayView(shifted).sliced(1);
+        QVERIFY(quintptr(aligned.data()) % 4 == 0 && quintptr(unaligned.data()) % 4 != 0);
+        QCOMPARE(windowIconSizes(unaligned),
+                 std::optional(QList<int>{32, 16, 22, 24, 48, 64, 128, 256}));
+        const QList<QImage> shared = windowIconRenderings(aligned);
+        const QList<QImage> copied = windowIconRenderings(unaligned);
+        QCOMPARE(copied.size(), 8);
+        QCOMPARE(copied, shared);
+        QVERIFY(shared.first().constBits() == reinterpret_cast<const uchar *>(aligned.data()) + 8);
+        QVERIFY(copied.first().constBits() !=
+                reinterpret_cast<const uchar *>(unaligned.data()) + 8);
     }
 
     void aWholeCopyPasses_data()
