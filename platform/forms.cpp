@@ -127,6 +127,15 @@ void Form::Show()
     keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
+    // A window manager that frames the window only once it is mapped reads
+    // the whole icon after placing it: a few hundred kilobytes read first
+    // held its frame back.
+    if (!m_frameToCome)
+        completeIcon();
+}
+
+void Form::completeIcon()
+{
     if (m_iconToComplete) {
         m_iconToComplete = false;
         runAfterEvent([this] { offerEveryIconSize(this); });
@@ -237,6 +246,7 @@ bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *resu
                 m_centreWhenFramed = false;
                 CentreOnScreen(*this);
             }
+            completeIcon();
         }
     }
     return QWidget::nativeEvent(eventType, message, result);

@@ -138,6 +138,9 @@ private:
     // Has the window system create the window, if it has not yet, with the
     // small sizes of its icon; the others follow once it is shown.
     void createWindow() const;
+    // Gives the window every size of its icon, after the event at hand, if
+    // it was created with only the small ones.
+    void completeIcon();
     // The window manager's frame around the client area, asked for once.
     QMargins frame() const;
     friend void CentreOnScreen(Form &form);

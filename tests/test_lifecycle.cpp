@@ -105,6 +105,26 @@ QPoint windowPosition(const QString &id)
     return clientArea(id).topLeft();
 }
 
+// Whether a window is where the centring rule puts it by its outer size:
+// under a window manager, once the window has its frame (a window manager
+// may give it only after mapping the window, which is then moved).
+bool centredByItsFrame(const QString &id)
+{
+    QMargins frame;
+    if (windowManagerRuns()) {
+        const QStringList e = xprop(id, "_NET_FRAME_EXTENTS").split(QLatin1String(", "));
+        if (e.size() != 4)
+            return false;
+        frame = QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt());
+        if (frame.isNull())
+            return false;
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect outer = clientArea(id).marginsAdded(frame);
+    return outer.topLeft() ==
+           QPoint(centred(screen.width(), outer.width()), centred(screen.height(), outer.height()));
+}
+
 void clickAt(const QString &id, QPoint inWindow)
 {
     const QPoint p = windowPosition(id) + inWindow;
@@ -387,6 +407,7 @@ private slots:
         QString start = visibleWindow(program.processId(), QStringLiteral("Scribalon Version 2.0"));
         QVERIFY(!start.isEmpty());
         if (afterEditor) {
+            QTRY_VERIFY(centredByItsFrame(start));
             const QPoint before = windowPosition(start);
             clickAt(start, splashToProgram);
             const QString editor = visibleWindow(program.processId(), QStringLiteral("Scribalon"));
