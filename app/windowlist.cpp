@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
 #include "platform/forms/forms.h"
+#include "platform/pictures/iconpixels.h"
 #include "platform/system/application.h"
 
 namespace app
@@ -21,8 +22,10 @@ void registerWindows()
 
 QStringList windowResourceFiles()
 {
-    // The program's icon, which every window shows in its title bar.
-    return QStringList{QString::fromLatin1(platform::ProgramIconResource)} +
+    // The program's icon, which every window shows in its title bar, and
+    // the pixels of every size of it that the window system is given.
+    return QStringList{QString::fromLatin1(platform::ProgramIconResource),
+                       QString::fromLatin1(platform::ProgramIconPixelsResource)} +
            frmSplash::resourceFiles() + frmNote::resourceFiles() + frmAbout::resourceFiles() +
            frmMarquee::resourceFiles();
 }

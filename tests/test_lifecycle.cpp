@@ -129,8 +129,14 @@ bool settlesCentred(const QString &id)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const bool wm = windowManagerRuns();
-    return QTest::qWaitFor([&] { return offCentre(id, frameOf(id, wm), screen) == QPoint(); },
-                           10000);
+    // Under a window manager, only once the window has its frame: a frame
+    // of nothing may be announced first.
+    return QTest::qWaitFor(
+        [&] {
+            const QMargins frame = frameOf(id, wm);
+            return (!wm || !frame.isNull()) && offCentre(id, frame, screen) == QPoint();
+        },
+        10000);
 }
 
 void clickAt(const QString &id, QPoint inWindow)

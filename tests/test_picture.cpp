@@ -6,10 +6,13 @@
 #include "about/frmMarquee.h"
 #include "app/frmSplash.h"
 #include "editor/frmNote.h"
+#include "platform/pictures/iconpixels.h"
 #include "platform/pictures/picture.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QResource>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +112,26 @@ private slots:
         QTest::newRow("image inside the directory") << "a.ico" << inside;
         QTest::newRow("a bitmap named as an icon") << "a.ico" << bitmap;
         QTest::newRow("not a picture at all") << "a.png" << QByteArray("hello");
+
+        const QByteArray windowIcon = resource(QStringLiteral(":/app/scribalon-window.argb"));
+        QVERIFY(windowIcon.size() > 8);
+        QTest::newRow("empty window icon") << "a.argb" << QByteArray();
+        QTest::newRow("window icon cut short")
+            << "a.argb" << windowIcon.left(windowIcon.size() - 1);
+        QTest::newRow("window icon with a part of a header behind")
+            << "a.argb" << windowIcon + QByteArray(4, '\0');
+        QByteArray oblong = windowIcon;
+        put32(oblong, 4, 31);
+        QTest::newRow("an oblong rendering") << "a.argb" << oblong;
+        QByteArray huge = windowIcon;
+        put32(huge, 0, 4096);
+        put32(huge, 4, 4096);
+        QTest::newRow("a rendering larger than the file") << "a.argb" << huge;
+        QByteArray nothing = windowIcon.left(8);
+        put32(nothing, 0, 0);
+        put32(nothing, 4, 0);
+        QTest::newRow("a rendering of no size") << "a.argb" << nothing;
+        QTest::newRow("only the first header") << "a.argb" << windowIcon.left(8);
     }
     void aBadFileStopsTheCheck()
     {
@@ -136,12 +159,80 @@ private slots:
         QVERIFY(!PictureFileIsWhole(QStringLiteral(":/app/gone.ico")));
     }
 
+    void iconsReadAsTheToolkitReadsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QStringList files = frmSplash::resourceFiles() + frmNote::resourceFiles() +
+                                  frmAbout::resourceFiles() + frmMarquee::resourceFiles();
+        QSet<QString> seen;
+        for (const QString &path : files) {
+            if (path.endsWith(QLatin1String(".ico")) && !seen.contains(path)) {
+                seen.insert(path);
+                QTest::newRow(qPrintable(path)) << path;
+            }
+        }
+        QVERIFY(seen.size() > 20);
+    }
+    // The program reads its icons itself, pixel for pixel as the toolkit's
+    // icon reader does.
+    void iconsReadAsTheToolkitReadsThem()
+    {
+        QFETCH(QString, path);
+        const QImage ours = readPalettedIcon(resource(path));
+        QVERIFY2(!ours.isNull(), "not read");
+        const QImage toolkits = QImageReader(path).read();
+        QCOMPARE(ours.format(), toolkits.format());
+        QCOMPARE(ours.size(), toolkits.size());
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                QVERIFY2(ours.pixel(x, y) == toolkits.pixel(x, y),
+                         qPrintable(QString("at %1,%2: %3, the toolkit's %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(ours.pixel(x, y), 8, 16)
+                                        .arg(toolkits.pixel(x, y), 8, 16)));
+        QCOMPARE(LoadPicture(path).image(), ours);
+    }
+
+    // An icon of another form is read by the toolkit's reader.
+    void otherIconsGoToTheToolkit()
+    {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(qRgba(10, 20, 30, 128));
+        const QString path = dir.filePath(QStringLiteral("deep.ico"));
+        QVERIFY(picture.save(path, "ICO"));
+        QVERIFY(readPalettedIcon(resource(path)).isNull());
+        const QImage loaded = LoadPicture(path).image();
+        QVERIFY(!loaded.isNull());
+        QCOMPARE(loaded, QImageReader(path).read());
+    }
+
+    // The window icon's renderings read alike from bytes aligned for
+    // sharing and from bytes that are not, which are copied.
+    void windowIconReadsAlikeFromAnyAddress()
+    {
+        const QByteArray pixels = resource(QStringLiteral(":/app/scribalon-window.argb"));
+        const QByteArray shifted = QByteArray(1, '\0') + pixels;
+        const QByteArrayView aligned(pixels), unaligned = QByteArrayView(shifted).sliced(1);
+        QVERIFY(quintptr(aligned.data()) % 4 == 0 && quintptr(unaligned.data()) % 4 != 0);
+        QCOMPARE(windowIconSizes(unaligned),
+                 std::optional(QList<int>{32, 16, 22, 24, 48, 64, 128, 256}));
+        const QList<QImage> shared = windowIconRenderings(aligned);
+        const QList<QImage> copied = windowIconRenderings(unaligned);
+        QCOMPARE(copied.size(), 8);
+        QCOMPARE(copied, shared);
+        QVERIFY(shared.first().constBits() == reinterpret_cast<const uchar *>(aligned.data()) + 8);
+        QVERIFY(copied.first().constBits() !=
+                reinterpret_cast<const uchar *>(unaligned.data()) + 8);
+    }
+
     void aWholeCopyPasses_data()
     {
         QTest::addColumn<QString>("source");
         QTest::newRow("4-bit bitmap") << QStringLiteral(":/glyphs/imgA.bmp");
         QTest::newRow("program icon") << QStringLiteral(":/app/scribalon.ico");
         QTest::newRow("toolbar icon") << QStringLiteral(":/toolbar/cmdNew.ico");
+        QTest::newRow("window icon pixels") << QStringLiteral(":/app/scribalon-window.argb");
     }
     void aWholeCopyPasses()
     {

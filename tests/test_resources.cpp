@@ -9,12 +9,14 @@
 #include "editor/frmNote.h"
 #include "editor/toolbartable.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/windowicon.h"
+#include "platform/pictures/iconpixels.h"
 
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QtEndian>
@@ -177,6 +179,55 @@ QSet<QRgb> coloursOf(const QImage &image)
     return colours;
 }
 
+// The program icon's pictures as the toolkit gives them to the window
+// system from the decoded files (a pixmap of each, read back): the icon
+// file's picture, then every rendering. Each its width, its height and its
+// pixels, 32-bit values, little-endian.
+QByteArray iconFromTheDecodedFiles()
+{
+    QStringList files{QStringLiteral(":/app/scribalon.ico")};
+    for (int size : platform::programIconSizes())
+        files << QString(":/app/scribalon-%1.png").arg(size);
+    QByteArray out;
+    const auto put = [&out](quint32 value) {
+        const quint32 little = qToLittleEndian(value);
+        out.append(reinterpret_cast<const char *>(&little), 4);
+    };
+    for (const QString &file : files) {
+        const QImage image =
+            QPixmap::fromImage(QImage(file)).toImage().convertToFormat(QImage::Format_ARGB32);
+        put(quint32(image.width()));
+        put(quint32(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                put(image.pixel(x, y));
+    }
+    return out;
+}
+
+// The icon a window offers the desktop, read by another program as a task
+// bar reads it (wm_icon, beside the test executables).
+QByteArray offeredIcon(WId window)
+{
+    QProcess reader;
+    reader.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wm_icon"),
+                 {QString::number(window)});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return "(wm_icon failed)";
+    return reader.readAllStandardOutput();
+}
+
+platform::Form &formNamed(const QString &window)
+{
+    if (window == "frmSplash")
+        return platform::Forms::Get<frmSplash>();
+    if (window == "frmNote")
+        return platform::Forms::Get<frmNote>();
+    if (window == "frmAbout")
+        return platform::Forms::Get<frmAbout>();
+    return platform::Forms::Get<frmMarquee>();
+}
+
 } // namespace
 
 class TestResources : public QObject
@@ -201,6 +252,8 @@ private slots:
     void programIconRenderings();
     void windowIconHasEverySize_data();
     void windowIconHasEverySize();
+    void desktopGetsEveryIconSize_data();
+    void desktopGetsEveryIconSize();
     void handCursor();
 };
 
@@ -483,15 +536,7 @@ void TestResources::windowIconHasEverySize_data()
 void TestResources::windowIconHasEverySize()
 {
     QFETCH(QString, window);
-    platform::Form *form = nullptr;
-    if (window == "frmSplash")
-        form = &platform::Forms::Get<frmSplash>();
-    else if (window == "frmNote")
-        form = &platform::Forms::Get<frmNote>();
-    else if (window == "frmAbout")
-        form = &platform::Forms::Get<frmAbout>();
-    else
-        form = &platform::Forms::Get<frmMarquee>();
+    platform::Form *form = &formNamed(window);
     const QIcon icon = form->windowIcon();
     form->Unload();
     QList<int> expected = platform::programIconSizes() << 32;
@@ -505,6 +550,27 @@ void TestResources::windowIconHasEverySize()
     QCOMPARE(offered, expected);
     for (int size : expected)
         QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+}
+
+void TestResources::desktopGetsEveryIconSize_data()
+{
+    windowIconHasEverySize_data();
+}
+
+// Once a window is shown, the desktop finds the program icon in every size,
+// pixel for pixel as the toolkit gives it from the decoded pictures.
+void TestResources::desktopGetsEveryIconSize()
+{
+    QFETCH(QString, window);
+    static const QByteArray expected = iconFromTheDecodedFiles();
+    QCOMPARE(expected.size(), (8 * 2 + 90660) * 4);
+    platform::Form &form = formNamed(window);
+    form.Show();
+    const WId id = form.winId();
+    QTRY_COMPARE_WITH_TIMEOUT(offeredIcon(id).size(), expected.size(), 20000);
+    const bool same = offeredIcon(id) == expected;
+    form.Unload();
+    QVERIFY2(same, "the icon's pixels differ from the decoded pictures'");
 }
 
 void TestResources::handCursor()

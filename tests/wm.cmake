@@ -10,3 +10,13 @@ foreach(wm openbox kwin)
         SKIP_RETURN_CODE 77
         ENVIRONMENT "SCRIBALON_BIN_DIR=${SCRIBALON_BIN_DIR};SCRIBALON_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+# Under both, the desktop finds every size of the program icon once a
+# window is shown (KWin gets the large ones after it has framed it).
+foreach(wm openbox kwin)
+    add_test(NAME test_resources_icon_${wm}
+             COMMAND ${SCRIBALON_TEST_SESSION} ${CMAKE_CURRENT_SOURCE_DIR}/wm/run.sh --wm ${wm}
+                     $<TARGET_FILE:test_resources> desktopGetsEveryIconSize)
+    set_tests_properties(test_resources_icon_${wm} PROPERTIES
+        SKIP_RETURN_CODE 77
+        ENVIRONMENT "SCRIBALON_BIN_DIR=${SCRIBALON_BIN_DIR};SCRIBALON_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()

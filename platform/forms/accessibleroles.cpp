@@ -195,11 +195,13 @@ void installAccessibleRoles()
         QAccessible::installFactory(&create);
         // The application's object may have been made before the factory
         // was there (it is made once and kept): made again, it is ours.
-        if (QAccessible::isActive()) {
-            QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
-            if (app && !dynamic_cast<ApplicationAccessible *>(app))
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
-        }
+        // Asked without asking whether assistive technology listens: that
+        // question starts the toolkit's bridge to it (a connection to the
+        // session bus, waited for), which the first window's show starts
+        // anyway once the window is mapped.
+        QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+        if (app && !dynamic_cast<ApplicationAccessible *>(app))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
         return true;
     }();
     Q_UNUSED(installed);

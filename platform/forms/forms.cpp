@@ -46,7 +46,8 @@ void endProgram()
 } // namespace
 
 Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, BorderStyle border)
-    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog)
+    : QWidget(nullptr), m_name(name), m_inTaskbar(border != BorderStyle::FixedDialog),
+      m_iconOffer(std::make_shared<WindowIconOffer>())
 {
     installAccessibleRoles();
     setObjectName(QString::fromLatin1(name));
@@ -59,7 +60,18 @@ Form::Form(const char *name, float clientWidthTwips, float clientHeightTwips, Bo
     setFixedSize(pixelsX(clientWidthTwips), pixelsY(clientHeightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Every window shows the program's icon in its title bar.
-    setWindowIcon(ProgramWindowIcon());
+    setWindowIcon(ProgramWindowIcon(m_iconOffer));
+}
+
+void Form::createWindow() const
+{
+    if (testAttribute(Qt::WA_WState_Created))
+        return;
+    const bool grows = windowIconCanGrow();
+    m_iconOffer->smallOnly = grows;
+    winId();
+    m_iconOffer->smallOnly = false;
+    m_iconToComplete = grows;
 }
 
 Form::~Form()
@@ -71,7 +83,8 @@ QMargins Form::frame() const
 {
     if (!m_frameAsked) {
         m_frameAsked = true;
-        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome);
+        m_frame = requestFrameExtents(const_cast<Form *>(this), &m_frameToCome,
+                                      [this] { createWindow(); });
     }
     return m_frame;
 }
@@ -108,11 +121,25 @@ void Form::setLeft(float twips)
 
 void Form::Show()
 {
+    createWindow();
     declareDecorations(this, {.inTaskbar = m_inTaskbar});
     show();
     keepTaskbarState(this, {.inTaskbar = m_inTaskbar});
     raise();
     activateWindow();
+    // A window manager that frames the window only once it is mapped reads
+    // the whole icon after placing it: a few hundred kilobytes read first
+    // held its frame back.
+    if (!m_frameToCome)
+        completeIcon();
+}
+
+void Form::completeIcon()
+{
+    if (m_iconToComplete) {
+        m_iconToComplete = false;
+        runAfterEvent([this] { offerEveryIconSize(this); });
+    }
 }
 
 void Form::ShowModal(Form *owner)
@@ -219,6 +246,7 @@ bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *resu
                 m_centreWhenFramed = false;
                 CentreOnScreen(*this);
             }
+            completeIcon();
         }
     }
     return QWidget::nativeEvent(eventType, message, result);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "windowframe.h"
+#include "windowicon.h"
 
 #include <QHash>
 #include <QMargins>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // Windows of the program: single instances referred to by name, loaded on
 // first use (built from their design, then their Form_Load runs), shown
@@ -133,12 +135,22 @@ private:
     // Hides the widget; the caller raises hiddenOrUnloaded itself.
     void hideQuietly();
 
+    // Has the window system create the window, if it has not yet, with the
+    // small sizes of its icon; the others follow once it is shown.
+    void createWindow() const;
+    // Gives the window every size of its icon, after the event at hand, if
+    // it was created with only the small ones.
+    void completeIcon();
     // The window manager's frame around the client area, asked for once.
     QMargins frame() const;
     friend void CentreOnScreen(Form &form);
 
     const char *m_name;
     bool m_inTaskbar;
+    std::shared_ptr<WindowIconOffer> m_iconOffer;
+    // Created with only the small sizes of its icon: every size is given
+    // once it is shown.
+    mutable bool m_iconToComplete = false;
     mutable bool m_frameAsked = false;
     mutable QMargins m_frame;
     // The window manager gives the frame only once the window is mapped:

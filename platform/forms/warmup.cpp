@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "warmup.h"
 
-#include "windowicon.h"
-
 #include <fontconfig/fontconfig.h>
 
 namespace platform
@@ -14,13 +12,11 @@ void StartupWork::toolkitStarted()
         m_fontConfigurationBegun = true;
         m_fontConfiguration = std::thread([] { FcInit(); });
     }
-    beginProgramIcon();
 }
 
 StartupWork::~StartupWork()
 {
     finishFontConfiguration();
-    finishProgramIcon();
 }
 
 void StartupWork::finishFontConfiguration()

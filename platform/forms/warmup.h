@@ -3,12 +3,11 @@
 
 #include <thread>
 
-// Work that the first window needs runs on threads of its own while the
+// Work that the first window needs runs on a thread of its own while the
 // first window is built and mapped: reading the system's font configuration
 // (fontconfig's files and caches, the largest part of what the first
-// measured text costs) and decoding the program icon's renderings. Both
-// begin once the toolkit has started: run while the toolkit starts, the font
-// configuration's reading slowed the toolkit's own start (both load and map
+// measured text costs). It begins once the toolkit has started: run while
+// the toolkit starts, it slowed the toolkit's own start (both load and map
 // many files) by more than it saved.
 namespace platform
 {
@@ -24,8 +23,8 @@ public:
     StartupWork(const StartupWork &) = delete;
     StartupWork &operator=(const StartupWork &) = delete;
 
-    // Begins reading the font configuration and decoding the icon; called
-    // once the toolkit has started.
+    // Begins reading the font configuration; called once the toolkit has
+    // started.
     void toolkitStarted();
     // Waits until the font configuration has been read. Called before the
     // first text is measured (the toolkit's font database is built on it):

@@ -92,7 +92,8 @@ std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t id, xcb_a
 
 } // namespace
 
-QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping)
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping,
+                             const std::function<void()> &createWindow)
 {
     if (comesAfterMapping)
         *comesAfterMapping = false;
@@ -104,6 +105,8 @@ QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping)
             *comesAfterMapping = true;
         return {};
     }
+    if (createWindow)
+        createWindow();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
 

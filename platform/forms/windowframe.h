@@ -3,6 +3,7 @@
 #include <QMargins>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QByteArray;
@@ -22,8 +23,11 @@ namespace platform
 // manager. Empty as well under a window manager that gives a window its
 // frame only after mapping it (it takes no frame request): comesAfterMapping,
 // when given, says so, and the frame arrives as a change of the window's
-// frame property once it is shown (FrameAnnouncements).
-QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping = nullptr);
+// frame property once it is shown (FrameAnnouncements). The request needs
+// the native window: createWindow, when given, creates it, where the
+// request is made.
+QMargins requestFrameExtents(QWidget *window, bool *comesAfterMapping = nullptr,
+                             const std::function<void()> &createWindow = {});
 
 // Picks the frame the window manager announces out of a window's native
 // events (eventType and message as Qt hands them to QWidget::nativeEvent).

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowicon.h"
 
+#include "platform/pictures/iconpixels.h"
+
 #include "platform/pictures/picture.h"
-#include "platform/system/application.h"
+#include "platform/system/xcbcalls.h"
 
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <future>
-#include <optional>
-#include <vector>
+#include <QResource>
+#include <QWidget>
+#include <QWindow>
+#include <QtEndian>
 
 namespace platform
 {
@@ -18,50 +20,46 @@ namespace platform
 namespace
 {
 
-// The icon file's picture, then the renderings at programIconSizes().
-std::vector<QImage> decodeProgramIcon()
+// The largest size offered while a window is created.
+constexpr int SmallIconSize = 32;
+
+// The stored pixels of every size, part of the program.
+QByteArrayView programIconPixels()
 {
-    const QString iconFile = QString::fromLatin1(ProgramIconResource);
-    QImage picture = QImageReader(iconFile).read();
-    if (picture.isNull())
-        throw MissingResource{iconFile};
-    std::vector<QImage> pictures{picture};
-    for (int size : programIconSizes()) {
-        picture = QImageReader(QStringLiteral(":/app/scribalon-%1.png").arg(size)).read();
-        if (picture.size() == QSize(size, size))
-            pictures.push_back(picture);
-    }
-    return pictures;
+    const QString file = QString::fromLatin1(ProgramIconPixelsResource);
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        throw MissingResource{file};
+    const QByteArrayView pixels(reinterpret_cast<const char *>(resource.data()), resource.size());
+    if (!windowIconSizes(pixels))
+        throw MissingResource{file};
+    return pixels;
 }
 
-std::future<std::vector<QImage>> &pendingPictures()
+// The program icon of the renderings up to maxSize (all for 0). The images
+// share the resource's bytes; each becomes a pixmap only when it is added.
+QIcon programIcon(int maxSize)
 {
-    static std::future<std::vector<QImage>> pending;
-    return pending;
-}
-
-// The program icon, built the first time anything asks for it. The
-// pictures stay as images: a program-wide icon of pixmaps would outlive the
-// toolkit.
-QIcon programIcon()
-{
-    static std::optional<std::vector<QImage>> pictures;
-    if (!pictures) {
-        std::future<std::vector<QImage>> &pending = pendingPictures();
-        pictures = pending.valid() ? pending.get() : decodeProgramIcon();
-    }
     QIcon icon;
-    for (const QImage &picture : *pictures)
-        icon.addPixmap(QPixmap::fromImage(picture));
+    for (const QImage &picture : windowIconRenderings(programIconPixels())) {
+        if (maxSize == 0 || picture.width() <= maxSize)
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     return icon;
 }
 
 // Stands for the program icon in a window until something asks for its
 // pictures (the window system, when the window is created), so that
-// building a window does not wait for them; then answers as that icon does.
+// building a window does not wait for them; then answers as that icon does,
+// with only its small sizes while the offer says so.
 class ProgramIconEngine final : public QIconEngine
 {
 public:
+    explicit ProgramIconEngine(std::shared_ptr<const WindowIconOffer> offer)
+        : m_offer(std::move(offer))
+    {
+    }
+
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -85,41 +83,54 @@ public:
     }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("ProgramIconEngine"); }
-    QIconEngine *clone() const override { return new ProgramIconEngine; }
+    QIconEngine *clone() const override { return new ProgramIconEngine(m_offer); }
 
 private:
     const QIcon &icon()
     {
-        if (m_icon.isNull())
-            m_icon = programIcon();
-        return m_icon;
+        if (m_offer && m_offer->smallOnly) {
+            if (m_small.isNull())
+                m_small = programIcon(SmallIconSize);
+            return m_small;
+        }
+        if (m_every.isNull())
+            m_every = programIcon(0);
+        return m_every;
     }
 
-    QIcon m_icon;
+    std::shared_ptr<const WindowIconOffer> m_offer;
+    QIcon m_small, m_every;
 };
 
 } // namespace
 
-QList<int> programIconSizes()
+QIcon ProgramWindowIcon(std::shared_ptr<const WindowIconOffer> offer)
 {
-    return {16, 22, 24, 48, 64, 128, 256};
+    return QIcon(new ProgramIconEngine(std::move(offer)));
 }
 
-void beginProgramIcon()
+bool windowIconCanGrow()
 {
-    if (!pendingPictures().valid())
-        pendingPictures() = std::async(std::launch::async, decodeProgramIcon);
+    return xcb::connection() != nullptr;
 }
 
-void finishProgramIcon()
+void offerEveryIconSize(QWidget *window)
 {
-    if (pendingPictures().valid())
-        pendingPictures().wait();
-}
-
-QIcon ProgramWindowIcon()
-{
-    return QIcon(new ProgramIconEngine);
+    xcb_connection_t *c = xcb::connection();
+    const auto id = xcb_window_t(window->internalWinId());
+    if (!c || !id)
+        return;
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
+        // The property's values are words in this machine's order, the
+        // stored ones little-endian: the toolkit gives them instead.
+        if (QWindow *handle = window->windowHandle())
+            handle->setIcon(window->windowIcon());
+        return;
+    }
+    const QByteArrayView pixels = programIconPixels();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, xcb::atom(c, "_NET_WM_ICON"),
+                        XCB_ATOM_CARDINAL, 32, std::uint32_t(pixels.size() / 4), pixels.data());
+    xcb_flush(c);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 
+#include "iconpixels.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -61,10 +63,70 @@ bool iconHeaderIsWhole(QFile &file, int type)
 
 } // namespace
 
+QImage readPalettedIcon(const QByteArray &file)
+{
+    // The directory of one image, its bitmap header (info form, twice the
+    // height for the colour bits and the mask), its colour table, the
+    // colour bits and the mask, rows bottom up, each padded to four bytes.
+    if (file.size() < 22 || le16(file, 0) != 0 || le16(file, 2) != 1 || le16(file, 4) != 1)
+        return {};
+    const qint64 bytes = le32(file, 14), at = le32(file, 18);
+    if (at < 22 || bytes < 40 || at + bytes > file.size() || le32(file, int(at)) != 40)
+        return {};
+    const int header = int(at);
+    const qint32 width = qint32(le32(file, header + 4)), doubled = qint32(le32(file, header + 8));
+    const int bits = le16(file, header + 14);
+    if (width <= 0 || width > 256 || doubled <= 0 || doubled % 2 || doubled / 2 > 256 ||
+        le16(file, header + 12) != 1 || (bits != 1 && bits != 4 && bits != 8) ||
+        le32(file, header + 16) != 0)
+        return {};
+    const int height = doubled / 2;
+    const quint32 used = le32(file, header + 32);
+    const int colours = used ? int(used) : 1 << bits;
+    if (colours > 1 << bits)
+        return {};
+    const qint64 table = header + 40;
+    const qint64 colourRow = (qint64(width) * bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+    const qint64 colourBits = table + 4 * qint64(colours),
+                 maskBits = colourBits + colourRow * height;
+    if (maskBits + maskRow * height > at + bytes)
+        return {};
+    const auto *data = reinterpret_cast<const uchar *>(file.constData());
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        const uchar *colourLine = data + colourBits + colourRow * (height - 1 - y);
+        const uchar *maskLine = data + maskBits + maskRow * (height - 1 - y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (maskLine[x / 8] & (0x80 >> (x % 8))) {
+                line[x] = 0; // clear
+                continue;
+            }
+            const int bit = x * bits;
+            const int index = (colourLine[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+            if (index >= colours)
+                return {};
+            const uchar *entry = data + table + 4 * index; // blue, green, red, unused
+            line[x] = qRgb(entry[2], entry[1], entry[0]);
+        }
+    }
+    return image;
+}
+
 Picture LoadPicture(const QString &resourcePath)
 {
-    QImageReader reader(resourcePath);
-    const QImage image = reader.read();
+    // The artwork's icons are read here, without the toolkit's icon reader:
+    // finding that reader among the image plugins (each plugin file opened
+    // and its description read) costs more than the first window's other
+    // pictures together. Any other form still goes to the toolkit.
+    QImage image;
+    if (resourcePath.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive)) {
+        QFile file(resourcePath);
+        if (file.open(QIODevice::ReadOnly))
+            image = readPalettedIcon(file.readAll());
+    }
+    if (image.isNull())
+        image = QImageReader(resourcePath).read();
     if (image.isNull())
         throw MissingResource{resourcePath};
     return Picture(image, VectorSign::forPicture(resourcePath));
@@ -98,11 +160,16 @@ bool PictureFileIsWhole(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("ico") &&
-        suffix != QLatin1String("cur"))
+        suffix != QLatin1String("cur") && suffix != QLatin1String("argb"))
         return QImageReader(path).canRead();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (suffix == QLatin1String("argb")) {
+        // A window icon's pixels, by the sizes their headers state.
+        const uchar *pixels = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        return pixels && windowIconSizes(QByteArrayView(pixels, file.size()));
+    }
     if (suffix == QLatin1String("bmp"))
         return bitmapHeaderIsWhole(file);
     return iconHeaderIsWhole(file, suffix == QLatin1String("ico") ? 1 : 2);

@@ -61,13 +61,20 @@ QPixmap vectorPixmap(const VectorSign &vector, QSize logicalSize, qreal devicePi
 // MissingResource naming the file.
 Picture LoadPicture(const QString &resourcePath);
 
+// An icon file's picture as the toolkit's icon reader gives it (ARGB,
+// premultiplied, clear where its mask is set), for a file of one picture of
+// 1, 4 or 8 bits a pixel with a colour table and a mask, the forms of the
+// program's artwork; a null image for any other file.
+QImage readPalettedIcon(const QByteArray &file);
+
 struct MissingResource {
     QString path;
 };
 
 // Whether a picture file is there and whole as far as its header tells,
 // without decoding it: bitmaps, icons and cursors by their headers (the
-// sizes they state fit the file), other formats by asking Qt's reader.
+// sizes they state fit the file), a window icon's pixels (".argb") by the
+// sizes of its renderings, other formats by asking Qt's reader.
 bool PictureFileIsWhole(const QString &path);
 
 // Checks that every one of these resources is there and whole, so that a

@@ -179,26 +179,60 @@ void addToolbar(Artwork &art, const SignPainter &signs)
     }
 }
 
+// Appends one rendering to a window icon's pixels: its width, its height,
+// then its pixels row by row as 32-bit ARGB values, every value
+// little-endian. The pixels are those a toolkit pixmap of the picture gives
+// back (kept premultiplied, read back unpremultiplied), which is what a
+// window of the program offered the window system when it made its icon
+// from the decoded pictures.
+void appendWindowIconRendering(QByteArray &out, const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .convertToFormat(QImage::Format_ARGB32);
+    const auto put = [&out](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out.append(char((value >> shift) & 0xff));
+    };
+    put(quint32(image.width()));
+    put(quint32(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            put(line[x]);
+    }
+}
+
 void addProgramIcon(Artwork &art, const SignPainter &signs)
 {
-    art.files.append({"app/scribalon.ico",
-                      iconFile(quantise(drawProgramIcon(signs, 32), classic16(), true), 4)});
-    // The hicolor theme's sizes; 32 px is the icon file's own picture.
+    const ArtFile icon{"app/scribalon.ico",
+                       iconFile(quantise(drawProgramIcon(signs, 32), classic16(), true), 4)};
+    art.files.append(icon);
+    // Every window's icon, each size as the window system takes it, so that
+    // nothing is decoded or converted when a window is made: first the icon
+    // file's own picture, then the hicolor theme's sizes.
+    QByteArray windowIcon;
+    appendWindowIconRendering(windowIcon, decode(icon));
     for (int size : {16, 22, 24, 48, 64, 128, 256}) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!drawProgramIcon(signs, size).save(&buffer, "PNG"))
             throw std::runtime_error("cannot encode the program icon as PNG");
-        art.files.append({"app/scribalon-" + QString::number(size) + ".png", png});
+        const ArtFile rendering{"app/scribalon-" + QString::number(size) + ".png", png};
+        appendWindowIconRendering(windowIcon, decode(rendering));
+        art.files.append(rendering);
     }
+    art.files.append({"app/scribalon-window.argb", windowIcon});
     // Installed for the desktop only, never loaded by the program.
     art.files.append({"app/scribalon.svg", programIconSvg(), false});
 }
 
 bool isPicture(const ArtFile &f)
 {
-    return !f.path.endsWith(QLatin1String(".svg")) && !f.path.endsWith(QLatin1String(".ttf"));
+    // Vector forms, the sign font and the window icon's raw pixels are not
+    // files an image reader knows.
+    return !f.path.endsWith(QLatin1String(".svg")) && !f.path.endsWith(QLatin1String(".ttf")) &&
+           !f.path.endsWith(QLatin1String(".argb"));
 }
 
 } // namespace
