@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace platform
 {
@@ -208,7 +209,8 @@ void RichTextBox::paste()
         return;
     const std::uint32_t index = storePicture(image);
     const int at = SelStart();
-    if (!deleteRange(at, at + SelLength()))
+    const bool replacing = deleteRange(at, at + SelLength());
+    if (!replacing)
         m_lastEdit = Edit{at, {}, 0};
     m_cells.insert(size_t(at), index);
     m_lastEdit.inserted = 1;
@@ -216,7 +218,10 @@ void RichTextBox::paste()
     m_caret = m_anchor = at + 1;
     RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
     RichTextBoxAccessibility::pasted(this, at);
-    changed();
+    if (replacing)
+        changed();
+    else
+        changed(at, +1);
 }
 
 void RichTextBox::undo()
@@ -299,12 +304,12 @@ void RichTextBox::keyAction(int keyCode)
     case VK_BACK:
         if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
                       : deleteRange(m_caret - 1, m_caret))
-            changed();
+            selection ? changed() : changed(m_caret, -1);
         return;
     case VK_DELETE:
         if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
                       : deleteRange(m_caret, m_caret + 1))
-            changed();
+            selection ? changed() : changed(m_caret, -1);
         return;
     case VK_LEFT:
         moveCaret(selection ? SelStart() : m_caret - 1);
@@ -337,14 +342,22 @@ void RichTextBox::moveCaret(int position)
     setSelStart(position);
 }
 
-void RichTextBox::changed()
+void RichTextBox::changed(int shiftAt, int shiftBy)
 {
+    const int scrolled = verticalScrollBar()->value();
+    const QSize size = viewport()->size();
     updateScrollRange();
     ensureCaretVisible();
-    // Every edit starts at the selection as it was painted or as it is now
-    // (a paste, Backspace and Delete alike); behind that everything moved.
-    updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
-               std::max(m_shownCount, count()));
+    // A paste or a deletion of one cell moves the cells behind it by one
+    // place: their painted pixels move with them, and only the cells that
+    // came in are painted. Otherwise every edit starts at the selection as
+    // it was painted or as it is now (a paste, Backspace and Delete alike),
+    // and behind that everything is repainted.
+    const bool moved = shiftBy != 0 && scrolled == verticalScrollBar()->value() &&
+                       size == viewport()->size() && shiftPainted(shiftAt, shiftBy);
+    if (!moved)
+        updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
+                   std::max(m_shownCount, count()));
     m_shownCaret = m_caret;
     m_shownAnchor = m_anchor;
     m_shownCount = count();
@@ -377,7 +390,7 @@ void RichTextBox::updateFrom(int position, int end)
     QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
     if (cell.bottom() + 1 < height)
         area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
-    viewport()->update(area);
+    repaintArea(area);
 }
 
 void RichTextBox::updateSpan(int from, int to)
@@ -386,14 +399,63 @@ void RichTextBox::updateSpan(int from, int to)
     const int first = std::max(0, from - 1);
     const QRect a = cellRect(first / per, first % per), b = cellRect(to / per, to % per);
     if (a.top() == b.top()) {
-        viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
+        repaintArea(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
         return;
     }
     QRegion area(QRect(a.left(), a.top(), viewport()->width() - a.left(), CellSize));
     if (b.top() > a.bottom() + 1)
         area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
     area += QRect(0, b.top(), b.right() + 2, CellSize);
+    repaintArea(area);
+}
+
+void RichTextBox::repaintArea(const QRegion &area)
+{
+    m_stale += area;
     viewport()->update(area);
+}
+
+bool RichTextBox::shiftPainted(int position, int by)
+{
+    // The caret and a selection stay where they are drawn; a ratio that
+    // puts cell edges between device pixels cannot be moved exactly.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if ((by != 1 && by != -1) || m_shownCaret != m_shownAnchor || m_caret != m_anchor ||
+        hasFocus() || ratio != std::floor(ratio) || !viewport()->isVisible())
+        return false;
+    const int per = perLine();
+    const int line = position / per, column = position % per;
+    // The last line that holds a cell, before or after the edit.
+    const int lastLine = (std::max(count(), count() - by) - 1) / per;
+    const QRect shown = viewport()->rect();
+    const int dx = by * CellSize;
+    // The rest of the edit's line: the cells behind it move by one; the
+    // cell that leaves the line comes in at the start of the next (a
+    // paste) or at the end of this one from the next (a deletion).
+    const QRect edited = cellRect(line, column);
+    moveCellPixels(QRect(edited.left(), edited.top(), (per - column) * CellSize, CellSize) & shown,
+                   dx);
+    if (lastLine > line) {
+        const QRect next = cellRect(line + 1, 0);
+        moveCellPixels(
+            QRect(next.left(), next.top(), per * CellSize, (lastLine - line) * CellSize) & shown,
+            dx);
+    }
+    return true;
+}
+
+void RichTextBox::moveCellPixels(const QRect &area, int dx)
+{
+    if (area.isEmpty())
+        return;
+    // Pixels still waiting for their repaint are stale: where they land,
+    // the cells are painted anew too.
+    const QRegion landing = (m_stale & area).translated(dx, 0) & area;
+    viewport()->scroll(dx, 0, area);
+    // What the move leaves uncovered is repainted by the toolkit.
+    m_stale += QRegion(area) - area.translated(dx, 0);
+    if (!landing.isEmpty())
+        repaintArea(landing);
 }
 
 // Repaints the cells of the caret and selection as last painted and as
@@ -458,6 +520,7 @@ int RichTextBox::positionAt(QPoint point) const
 
 void RichTextBox::paintEvent(QPaintEvent *event)
 {
+    m_stale -= event->region();
     QPainter p(viewport());
     const QRect area = event->rect();
     const int per = perLine();
@@ -494,6 +557,12 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    repaintArea(viewport()->rect());
+}
+
+void RichTextBox::scrollContentsBy(int, int)
+{
+    repaintArea(viewport()->rect());
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)
@@ -541,13 +610,13 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 void RichTextBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    repaintArea(viewport()->rect());
 }
 
 void RichTextBox::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    repaintArea(viewport()->rect());
 }
 
 void RichTextBox::SelPrint(std::int32_t hDC)

@@ -126,6 +126,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -157,7 +158,10 @@ private:
     QPoint caretPoint() const;
     void updateScrollRange();
     void ensureCaretVisible();
-    void changed();
+    // After an edit: the scroll range, the caret's place, the repaint, the
+    // Change event. shiftAt and shiftBy tell an edit that moved the cells
+    // from shiftAt on by one place (+1 a paste, -1 a deletion there).
+    void changed(int shiftAt = 0, int shiftBy = 0);
     void caretMayHaveMoved();
     // Asks for a repaint of the cells from a position to another (and the
     // rest of the lines between), or of those between two positions, with
@@ -165,6 +169,15 @@ private:
     void updateFrom(int position, int end);
     void updateSpan(int from, int to);
     void updateSelection();
+    // Moves the pixels of the cells from a position on by one cell, as the
+    // edit there moved the cells, and asks for a repaint of only the cells
+    // that came in; false when the last painting cannot be moved so (a
+    // selection shown, the caret painted, a scroll or resize on the way).
+    bool shiftPainted(int position, int by);
+    void moveCellPixels(const QRect &area, int dx);
+    // Every repaint the box asks for goes through here, so that it knows
+    // what on screen is still waiting to be painted anew.
+    void repaintArea(const QRegion &area);
 
     HWND m_hWnd;
     CellBuffer m_cells; // index into m_pictures, one per position
@@ -193,6 +206,9 @@ private:
     int m_shownCaret = 0;
     int m_shownAnchor = 0;
     int m_shownCount = 0;
+    // What was asked to be repainted since the last paint: its pixels are
+    // stale, and a move of painted cells must not spread them unrepainted.
+    QRegion m_stale;
     bool m_pressed = false;
     // The caret and anchor last told to assistive technology.
     int m_toldCaret = 0;
