@@ -390,7 +390,7 @@ void RichTextBox::updateFrom(int position, int end)
     QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
     if (cell.bottom() + 1 < height)
         area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
-    repaintArea(area);
+    viewport()->update(area);
 }
 
 void RichTextBox::updateSpan(int from, int to)
@@ -399,19 +399,13 @@ void RichTextBox::updateSpan(int from, int to)
     const int first = std::max(0, from - 1);
     const QRect a = cellRect(first / per, first % per), b = cellRect(to / per, to % per);
     if (a.top() == b.top()) {
-        repaintArea(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
+        viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
         return;
     }
     QRegion area(QRect(a.left(), a.top(), viewport()->width() - a.left(), CellSize));
     if (b.top() > a.bottom() + 1)
         area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
     area += QRect(0, b.top(), b.right() + 2, CellSize);
-    repaintArea(area);
-}
-
-void RichTextBox::repaintArea(const QRegion &area)
-{
-    m_stale += area;
     viewport()->update(area);
 }
 
@@ -446,16 +440,10 @@ bool RichTextBox::shiftPainted(int position, int by)
 
 void RichTextBox::moveCellPixels(const QRect &area, int dx)
 {
-    if (area.isEmpty())
-        return;
-    // Pixels still waiting for their repaint are stale: where they land,
-    // the cells are painted anew too.
-    const QRegion landing = (m_stale & area).translated(dx, 0) & area;
-    viewport()->scroll(dx, 0, area);
-    // What the move leaves uncovered is repainted by the toolkit.
-    m_stale += QRegion(area) - area.translated(dx, 0);
-    if (!landing.isEmpty())
-        repaintArea(landing);
+    // The toolkit moves what waits to be repainted there along with the
+    // pixels, and repaints what the move leaves uncovered.
+    if (!area.isEmpty())
+        viewport()->scroll(dx, 0, area);
 }
 
 // Repaints the cells of the caret and selection as last painted and as
@@ -520,7 +508,6 @@ int RichTextBox::positionAt(QPoint point) const
 
 void RichTextBox::paintEvent(QPaintEvent *event)
 {
-    m_stale -= event->region();
     QPainter p(viewport());
     const QRect area = event->rect();
     const int per = perLine();
@@ -557,12 +544,6 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-    repaintArea(viewport()->rect());
-}
-
-void RichTextBox::scrollContentsBy(int, int)
-{
-    repaintArea(viewport()->rect());
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)
@@ -610,13 +591,13 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 void RichTextBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    repaintArea(viewport()->rect());
+    viewport()->update();
 }
 
 void RichTextBox::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    repaintArea(viewport()->rect());
+    viewport()->update();
 }
 
 void RichTextBox::SelPrint(std::int32_t hDC)

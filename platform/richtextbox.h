@@ -24,10 +24,11 @@ class QPainter;
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
 // Inserting or deleting where the last edit was costs the same however
-// long the document (the cells keep a gap there, CellBuffer); an edit
-// repaints only the cells from it on, a caret move only the cells it
-// crossed, and painting touches only the visible lines, however long the
-// document is.
+// long the document (the cells keep a gap there, CellBuffer); a paste or
+// deletion of one cell moves the painted pixels of the cells behind it and
+// paints only the cells that came in, another edit repaints the cells from
+// it on, a caret move only the cells it crossed, and painting touches only
+// the visible lines, however long the document is.
 // Copies of the same picture share one stored picture.
 namespace platform
 {
@@ -126,7 +127,6 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -172,12 +172,9 @@ private:
     // Moves the pixels of the cells from a position on by one cell, as the
     // edit there moved the cells, and asks for a repaint of only the cells
     // that came in; false when the last painting cannot be moved so (a
-    // selection shown, the caret painted, a scroll or resize on the way).
+    // selection or the caret shown, cell edges between device pixels).
     bool shiftPainted(int position, int by);
     void moveCellPixels(const QRect &area, int dx);
-    // Every repaint the box asks for goes through here, so that it knows
-    // what on screen is still waiting to be painted anew.
-    void repaintArea(const QRegion &area);
 
     HWND m_hWnd;
     CellBuffer m_cells; // index into m_pictures, one per position
@@ -206,9 +203,6 @@ private:
     int m_shownCaret = 0;
     int m_shownAnchor = 0;
     int m_shownCount = 0;
-    // What was asked to be repainted since the last paint: its pixels are
-    // stale, and a move of painted cells must not spread them unrepainted.
-    QRegion m_stale;
     bool m_pressed = false;
     // The caret and anchor last told to assistive technology.
     int m_toldCaret = 0;
