@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
 namespace platform
 {
@@ -209,8 +208,7 @@ void RichTextBox::paste()
         return;
     const std::uint32_t index = storePicture(image);
     const int at = SelStart();
-    const bool replacing = deleteRange(at, at + SelLength());
-    if (!replacing)
+    if (!deleteRange(at, at + SelLength()))
         m_lastEdit = Edit{at, {}, 0};
     m_cells.insert(size_t(at), index);
     m_lastEdit.inserted = 1;
@@ -218,10 +216,7 @@ void RichTextBox::paste()
     m_caret = m_anchor = at + 1;
     RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
     RichTextBoxAccessibility::pasted(this, at);
-    if (replacing)
-        changed();
-    else
-        changed(at, +1);
+    changed();
 }
 
 void RichTextBox::undo()
@@ -304,12 +299,12 @@ void RichTextBox::keyAction(int keyCode)
     case VK_BACK:
         if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
                       : deleteRange(m_caret - 1, m_caret))
-            selection ? changed() : changed(m_caret, -1);
+            changed();
         return;
     case VK_DELETE:
         if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
                       : deleteRange(m_caret, m_caret + 1))
-            selection ? changed() : changed(m_caret, -1);
+            changed();
         return;
     case VK_LEFT:
         moveCaret(selection ? SelStart() : m_caret - 1);
@@ -342,22 +337,14 @@ void RichTextBox::moveCaret(int position)
     setSelStart(position);
 }
 
-void RichTextBox::changed(int shiftAt, int shiftBy)
+void RichTextBox::changed()
 {
-    const int scrolled = verticalScrollBar()->value();
-    const QSize size = viewport()->size();
     updateScrollRange();
     ensureCaretVisible();
-    // A paste or a deletion of one cell moves the cells behind it by one
-    // place: their painted pixels move with them, and only the cells that
-    // came in are painted. Otherwise every edit starts at the selection as
-    // it was painted or as it is now (a paste, Backspace and Delete alike),
-    // and behind that everything is repainted.
-    const bool moved = shiftBy != 0 && scrolled == verticalScrollBar()->value() &&
-                       size == viewport()->size() && shiftPainted(shiftAt, shiftBy);
-    if (!moved)
-        updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
-                   std::max(m_shownCount, count()));
+    // Every edit starts at the selection as it was painted or as it is now
+    // (a paste, Backspace and Delete alike); behind that everything moved.
+    updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
+               std::max(m_shownCount, count()));
     m_shownCaret = m_caret;
     m_shownAnchor = m_anchor;
     m_shownCount = count();
@@ -407,43 +394,6 @@ void RichTextBox::updateSpan(int from, int to)
         area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
     area += QRect(0, b.top(), b.right() + 2, CellSize);
     viewport()->update(area);
-}
-
-bool RichTextBox::shiftPainted(int position, int by)
-{
-    // The caret and a selection stay where they are drawn; a ratio that
-    // puts cell edges between device pixels cannot be moved exactly.
-    const qreal ratio = viewport()->devicePixelRatioF();
-    if ((by != 1 && by != -1) || m_shownCaret != m_shownAnchor || m_caret != m_anchor ||
-        hasFocus() || ratio != std::floor(ratio) || !viewport()->isVisible())
-        return false;
-    const int per = perLine();
-    const int line = position / per, column = position % per;
-    // The last line that holds a cell, before or after the edit.
-    const int lastLine = (std::max(count(), count() - by) - 1) / per;
-    const QRect shown = viewport()->rect();
-    const int dx = by * CellSize;
-    // The rest of the edit's line: the cells behind it move by one; the
-    // cell that leaves the line comes in at the start of the next (a
-    // paste) or at the end of this one from the next (a deletion).
-    const QRect edited = cellRect(line, column);
-    moveCellPixels(QRect(edited.left(), edited.top(), (per - column) * CellSize, CellSize) & shown,
-                   dx);
-    if (lastLine > line) {
-        const QRect next = cellRect(line + 1, 0);
-        moveCellPixels(
-            QRect(next.left(), next.top(), per * CellSize, (lastLine - line) * CellSize) & shown,
-            dx);
-    }
-    return true;
-}
-
-void RichTextBox::moveCellPixels(const QRect &area, int dx)
-{
-    // The toolkit moves what waits to be repainted there along with the
-    // pixels, and repaints what the move leaves uncovered.
-    if (!area.isEmpty())
-        viewport()->scroll(dx, 0, area);
 }
 
 // Repaints the cells of the caret and selection as last painted and as

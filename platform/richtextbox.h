@@ -24,11 +24,10 @@ class QPainter;
 // Every glyph picture has the same size, so the document needs no general
 // text layout: position p stands in line p / perLine, column p % perLine.
 // Inserting or deleting where the last edit was costs the same however
-// long the document (the cells keep a gap there, CellBuffer); a paste or
-// deletion of one cell moves the painted pixels of the cells behind it and
-// paints only the cells that came in, another edit repaints the cells from
-// it on, a caret move only the cells it crossed, and painting touches only
-// the visible lines, however long the document is.
+// long the document (the cells keep a gap there, CellBuffer); an edit
+// repaints only the cells from it on, a caret move only the cells it
+// crossed, and painting touches only the visible lines, however long the
+// document is.
 // Copies of the same picture share one stored picture.
 namespace platform
 {
@@ -158,10 +157,7 @@ private:
     QPoint caretPoint() const;
     void updateScrollRange();
     void ensureCaretVisible();
-    // After an edit: the scroll range, the caret's place, the repaint, the
-    // Change event. shiftAt and shiftBy tell an edit that moved the cells
-    // from shiftAt on by one place (+1 a paste, -1 a deletion there).
-    void changed(int shiftAt = 0, int shiftBy = 0);
+    void changed();
     void caretMayHaveMoved();
     // Asks for a repaint of the cells from a position to another (and the
     // rest of the lines between), or of those between two positions, with
@@ -169,12 +165,6 @@ private:
     void updateFrom(int position, int end);
     void updateSpan(int from, int to);
     void updateSelection();
-    // Moves the pixels of the cells from a position on by one cell, as the
-    // edit there moved the cells, and asks for a repaint of only the cells
-    // that came in; false when the last painting cannot be moved so (a
-    // selection or the caret shown, cell edges between device pixels).
-    bool shiftPainted(int position, int by);
-    void moveCellPixels(const QRect &area, int dx);
 
     HWND m_hWnd;
     CellBuffer m_cells; // index into m_pictures, one per position

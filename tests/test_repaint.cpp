@@ -70,15 +70,6 @@ QImage repainted(QWidget *widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The area of a region, counting each pixel once.
-qint64 pixels(const QRegion &region)
-{
-    qint64 sum = 0;
-    for (const QRect &r : region)
-        sum += qint64(r.width()) * r.height();
-    return sum;
-}
-
 } // namespace
 
 class RepaintTest : public QObject
@@ -170,15 +161,13 @@ private slots:
         QVERIFY(entryArea.contains(w->txtEntry->caretRect()));
     }
 
-    // Edits that move the cells behind them by one place move their painted
-    // pixels instead of painting them again; what the screen shows must be
-    // exactly a repaint of everything. Places are a line and a column (-1:
-    // the line's last); the edits, in turn: a typed a (x), Backspace (B),
-    // Delete (D) through the entry box, each painted at once, or straight
-    // to the document with no paint between them: a paste (p), Backspace
-    // (b), Delete (d). moved: the edits are painted as moved pixels, with
-    // far less painted than the cells they moved.
-    void movedCellsShowWhatARepaintOfEverythingWould_data()
+    // Edits that move the cells behind them by one place, one or several
+    // before a paint: what the screen shows must be exactly a repaint of
+    // everything. Places are a line and a column (-1: the line's last); the
+    // edits, in turn: a typed x (x), Backspace (B), Delete (D) through the
+    // entry box, each painted at once, or straight to the document with no
+    // paint between them: a paste (p), Backspace (b), Delete (d).
+    void editsShowWhatARepaintOfEverythingWould_data()
     {
         QTest::addColumn<int>("lines"); // the document's full lines
         QTest::addColumn<int>("extra"); // and the cells on the line after
@@ -186,36 +175,34 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("scroll"); // the document scrolled so far, px; -1 as typing left it
         QTest::addColumn<QString>("edits");
-        QTest::addColumn<bool>("moved");
-        QTest::newRow("type at the start") << 6 << 5 << 0 << 0 << -1 << "x" << true;
-        QTest::newRow("Backspace at the start") << 6 << 5 << 0 << 1 << -1 << "B" << true;
-        QTest::newRow("Delete at the start") << 6 << 5 << 0 << 0 << -1 << "D" << true;
-        QTest::newRow("type in the middle") << 6 << 5 << 3 << 4 << -1 << "x" << true;
-        QTest::newRow("Delete in the middle") << 6 << 5 << 3 << 4 << -1 << "D" << true;
-        QTest::newRow("type at the end") << 6 << 5 << 6 << 5 << -1 << "x" << true;
-        QTest::newRow("type at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "x" << true;
-        QTest::newRow("type at a line's start") << 6 << 5 << 3 << 0 << -1 << "x" << true;
-        QTest::newRow("Backspace at a line's start") << 6 << 5 << 3 << 0 << -1 << "B" << true;
-        QTest::newRow("Delete at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "D" << true;
-        QTest::newRow("type onto a new line") << 6 << 0 << 1 << 3 << -1 << "x" << true;
-        QTest::newRow("Backspace empties the last line") << 6 << 1 << 2 << 3 << -1 << "B" << true;
-        QTest::newRow("type, Backspace, Delete in turn")
-            << 6 << 5 << 1 << 7 << -1 << "xxBxBDD" << true;
-        QTest::newRow("three pastes before a paint") << 6 << 5 << 0 << 2 << -1 << "ppp" << true;
+        QTest::newRow("type at the start") << 6 << 5 << 0 << 0 << -1 << "x";
+        QTest::newRow("Backspace at the start") << 6 << 5 << 0 << 1 << -1 << "B";
+        QTest::newRow("Delete at the start") << 6 << 5 << 0 << 0 << -1 << "D";
+        QTest::newRow("type in the middle") << 6 << 5 << 3 << 4 << -1 << "x";
+        QTest::newRow("Delete in the middle") << 6 << 5 << 3 << 4 << -1 << "D";
+        QTest::newRow("type at the end") << 6 << 5 << 6 << 5 << -1 << "x";
+        QTest::newRow("type at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "x";
+        QTest::newRow("type at a line's start") << 6 << 5 << 3 << 0 << -1 << "x";
+        QTest::newRow("Backspace at a line's start") << 6 << 5 << 3 << 0 << -1 << "B";
+        QTest::newRow("Delete at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "D";
+        QTest::newRow("type onto a new line") << 6 << 0 << 1 << 3 << -1 << "x";
+        QTest::newRow("Backspace empties the last line") << 6 << 1 << 2 << 3 << -1 << "B";
+        QTest::newRow("type, Backspace, Delete in turn") << 6 << 5 << 1 << 7 << -1 << "xxBxBDD";
+        QTest::newRow("three pastes before a paint") << 6 << 5 << 0 << 2 << -1 << "ppp";
         QTest::newRow("paste, Backspace, Delete before a paint")
-            << 6 << 5 << 1 << 3 << -1 << "pbpdd" << true;
+            << 6 << 5 << 1 << 3 << -1 << "pbpdd";
         QTest::newRow("Backspaces before a paint, over a line's start")
-            << 6 << 5 << 2 << 1 << -1 << "bbbb" << true;
+            << 6 << 5 << 2 << 1 << -1 << "bbbb";
         QTest::newRow("scrolled, type below a line cut at the top")
-            << 30 << 5 << 12 << 3 << 11 * Cell + 15 << "x" << true;
+            << 30 << 5 << 12 << 3 << 11 * Cell + 15 << "x";
         QTest::newRow("scrolled, Delete below the first line")
-            << 30 << 5 << 13 << 3 << 11 * Cell + 15 << "Dd" << true;
+            << 30 << 5 << 13 << 3 << 11 * Cell + 15 << "Dd";
         QTest::newRow("scrolled, pastes before a paint")
-            << 30 << 5 << 13 << 0 << 11 * Cell + 15 << "pppp" << true;
+            << 30 << 5 << 13 << 0 << 11 * Cell + 15 << "pppp";
         QTest::newRow("typing at the bottom scrolls")
-            << 30 << 5 << 99 << 0 << -1 << QString(40, u'x') << false;
+            << 30 << 5 << 99 << 0 << -1 << QString(40, u'x');
     }
-    void movedCellsShowWhatARepaintOfEverythingWould()
+    void editsShowWhatARepaintOfEverythingWould()
     {
         QFETCH(int, lines);
         QFETCH(int, extra);
@@ -223,7 +210,6 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, scroll);
         QFETCH(QString, edits);
-        QFETCH(bool, moved);
         RichTextBox *document = w->RchTxt;
         const QString pangram = QStringLiteral("the quick brown fox jumps over the lazy dog ");
         const int length = lines * document->perLine() + extra;
@@ -242,8 +228,6 @@ private slots:
         if (scroll >= 0)
             document->verticalScrollBar()->setValue(scroll);
         settle();
-        const int scrolled = document->verticalScrollBar()->value();
-        PaintRecorder painted(document->viewport());
         const QImage picture = w->glyphHolder[5]->picture().image();
         for (QChar edit : edits) {
             switch (edit.unicode()) {
@@ -270,25 +254,12 @@ private slots:
             }
         }
         settle();
-        const QRegion paintedByEdits = painted.painted;
         const QImage screen = onScreen(document->viewport()),
                      fresh = repainted(document->viewport());
         if (screen != fresh) {
-            screen.save(QStringLiteral("moved-screen.png"));
-            fresh.save(QStringLiteral("moved-fresh.png"));
-            QFAIL("the document on the screen differs from a fresh repaint (moved-*.png)");
-        }
-        // Moved, the cells are painted a few at a time: at most the cells
-        // that came in and the caret's, a handful a line, never all of
-        // those that moved.
-        QCOMPARE(document->verticalScrollBar()->value() == scrolled, moved);
-        if (moved) {
-            const int shownLines = document->viewport()->height() / Cell + 1;
-            const qint64 limit = qint64(edits.size()) * (shownLines + 3) * 2 * Cell * Cell;
-            QVERIFY2(pixels(paintedByEdits) <= limit,
-                     qPrintable(QStringLiteral("%1 px painted, at most %2 expected")
-                                    .arg(pixels(paintedByEdits))
-                                    .arg(limit)));
+            screen.save(QStringLiteral("edits-screen.png"));
+            fresh.save(QStringLiteral("edits-fresh.png"));
+            QFAIL("the document on the screen differs from a fresh repaint (edits-*.png)");
         }
     }
 
