@@ -407,6 +407,10 @@ void frmNote::txtEntry_KeyDown(int &KeyCode, int Shift)
         // entry box once it moves its caret, but printed and painted.
         if (RchTxt->SelLength() != 0)
             SyncGlyphCaret();
+        // The deletion is on screen before the clipboard's question to the
+        // X server (the Backspace character's Clear) and before the entry
+        // box lays out and paints its own part.
+        RchTxt->Refresh();
         txtEntry->setFocus();
         break; // the entry box then acts on the key itself
     }

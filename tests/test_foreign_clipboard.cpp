@@ -21,7 +21,9 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -386,7 +388,9 @@ private slots:
     // What other programs see of a glyph key, watched by a second X client:
     // the glyph painted into the glyph document first, then the clipboard
     // set and emptied again, before the next key is taken; a key without a
-    // glyph leaves the clipboard alone, and it is empty after every key.
+    // glyph leaves the clipboard alone, and it is empty after every key. A
+    // key that changes the document (a glyph, Backspace, Delete) shows it
+    // there before the entry box paints.
     void eachGlyphIsPaintedThenCarriedByTheClipboard_data()
     {
         QTest::addColumn<bool>("oneByOne"); // each key handled before the next comes
@@ -403,6 +407,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.txtEntry);
         const QRect document(w.RchTxt->viewport()->mapTo(&w, QPoint(0, 0)),
                              w.RchTxt->viewport()->size());
+        const QRect entry(w.txtEntry->viewport()->mapTo(&w, QPoint(0, 0)),
+                          w.txtEntry->viewport()->size());
+        // A blinking caret would paint the entry box at any time.
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        const auto restoreFlash = qScopeGuard(
+            [flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+        w.txtEntry->setSelStart(w.txtEntry->SelStart()); // the caret stops blinking, shown
+        QCoreApplication::processEvents();
 
         Keyboard keyboard(Window(w.winId()));
         QVERIFY(keyboard.isOpen());
@@ -419,12 +432,15 @@ private slots:
         qApp->installNativeEventFilter(&marks);
         static const char *const sequence[] = {"a", "b",      "BackSpace", "c", "semicolon", "Left",
                                                "d", "Return", "space",     "e", "Delete",    "f"};
-        QStringList kinds; // per key: "glyph" or "other"
+        QStringList kinds; // per key: "glyph", "deletion" or "other"
         std::vector<std::string> queued;
         for (int round = 0; round < 20; ++round) {
             for (const char *k : sequence) {
                 const bool glyph = std::strlen(k) == 1 || !std::strcmp(k, "space");
-                kinds << (glyph ? QStringLiteral("glyph") : QStringLiteral("other"));
+                const bool deletion = !std::strcmp(k, "BackSpace") || !std::strcmp(k, "Delete");
+                kinds << (glyph      ? QStringLiteral("glyph")
+                          : deletion ? QStringLiteral("deletion")
+                                     : QStringLiteral("other"));
                 if (!oneByOne) {
                     queued.emplace_back(k);
                     continue;
@@ -462,7 +478,7 @@ private slots:
         // Read what the second client saw, in the X server's order. A mark
         // comes before the program's answer to the key it follows.
         int key = -1, sets = 0, empties = 0;
-        bool painted = false, held = false;
+        bool painted = false, held = false, entryPainted = false;
         for (const QByteArray &line : seen) {
             const QList<QByteArray> f = line.split(' ');
             const QString where =
@@ -472,10 +488,16 @@ private slots:
             if (f[0] == "mark" && oneByOne) {
                 QVERIFY2(!held, qPrintable(where + QStringLiteral(": clipboard left set")));
                 ++key;
-                painted = false;
+                painted = entryPainted = false;
             } else if (f[0] == "damage" && f.size() == 5) {
-                painted = painted || document.intersects(QRect(f[1].toInt(), f[2].toInt(),
-                                                               f[3].toInt(), f[4].toInt()));
+                const QRect area(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+                if (oneByOne && !painted && !entryPainted && area.intersects(entry) &&
+                    kinds.value(key) != QLatin1String("other"))
+                    QVERIFY2(area.intersects(document),
+                             qPrintable(where + QStringLiteral(": the entry box painted before "
+                                                               "the glyph document")));
+                painted = painted || area.intersects(document);
+                entryPainted = entryPainted || area.intersects(entry);
             } else if (f[0] == "owner" && f.size() == 2) {
                 if (f[1] != "0") {
                     QVERIFY2(!held,

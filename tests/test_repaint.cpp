@@ -5,6 +5,9 @@
 // edit on; and what is on the screen after many keys is what a repaint of
 // everything would show. Run at device pixel ratios 1 and 2.
 #include "platform/document/richtextbox.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/messages.h"
+#include "platform/system/clipboard.h"
 #include "platform/text/textbox.h"
 #include "support/editorwindow.h"
 
@@ -285,6 +288,108 @@ private slots:
                                                 "from a fresh repaint (repaint-*.png)")
                                      .arg(entry->Text())));
             }
+        }
+    }
+
+    // Edits that move the cells behind them by one place, one or several
+    // before a paint: what the screen shows must be exactly a repaint of
+    // everything. Places are a line and a column (-1: the line's last); the
+    // edits, in turn: a typed x (x), Backspace (B), Delete (D) through the
+    // entry box, each painted at once, or straight to the document with no
+    // paint between them: a paste (p), Backspace (b), Delete (d).
+    void editsShowWhatARepaintOfEverythingWould_data()
+    {
+        QTest::addColumn<int>("lines"); // the document's full lines
+        QTest::addColumn<int>("extra"); // and the cells on the line after
+        QTest::addColumn<int>("line");  // the caret's place
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("scroll"); // the document scrolled so far, px; -1 as typing left it
+        QTest::addColumn<QString>("edits");
+        QTest::newRow("type at the start") << 6 << 5 << 0 << 0 << -1 << "x";
+        QTest::newRow("Backspace at the start") << 6 << 5 << 0 << 1 << -1 << "B";
+        QTest::newRow("Delete at the start") << 6 << 5 << 0 << 0 << -1 << "D";
+        QTest::newRow("type in the middle") << 6 << 5 << 3 << 4 << -1 << "x";
+        QTest::newRow("Delete in the middle") << 6 << 5 << 3 << 4 << -1 << "D";
+        QTest::newRow("type at the end") << 6 << 5 << 6 << 5 << -1 << "x";
+        QTest::newRow("type at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "x";
+        QTest::newRow("type at a line's start") << 6 << 5 << 3 << 0 << -1 << "x";
+        QTest::newRow("Backspace at a line's start") << 6 << 5 << 3 << 0 << -1 << "B";
+        QTest::newRow("Delete at a line's last cell") << 6 << 5 << 2 << -1 << -1 << "D";
+        QTest::newRow("type onto a new line") << 6 << 0 << 1 << 3 << -1 << "x";
+        QTest::newRow("Backspace empties the last line") << 6 << 1 << 2 << 3 << -1 << "B";
+        QTest::newRow("type, Backspace, Delete in turn") << 6 << 5 << 1 << 7 << -1 << "xxBxBDD";
+        QTest::newRow("three pastes before a paint") << 6 << 5 << 0 << 2 << -1 << "ppp";
+        QTest::newRow("paste, Backspace, Delete before a paint")
+            << 6 << 5 << 1 << 3 << -1 << "pbpdd";
+        QTest::newRow("Backspaces before a paint, over a line's start")
+            << 6 << 5 << 2 << 1 << -1 << "bbbb";
+        QTest::newRow("scrolled, type below a line cut at the top")
+            << 30 << 5 << 12 << 3 << 11 * Cell + 15 << "x";
+        QTest::newRow("scrolled, Delete below the first line")
+            << 30 << 5 << 13 << 3 << 11 * Cell + 15 << "Dd";
+        QTest::newRow("scrolled, pastes before a paint")
+            << 30 << 5 << 13 << 0 << 11 * Cell + 15 << "pppp";
+        QTest::newRow("typing at the bottom scrolls")
+            << 30 << 5 << 99 << 0 << -1 << QString(40, u'x');
+    }
+    void editsShowWhatARepaintOfEverythingWould()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, extra);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, scroll);
+        QFETCH(QString, edits);
+        RichTextBox *document = w->RchTxt;
+        const QString pangram = QStringLiteral("the quick brown fox jumps over the lazy dog ");
+        const int length = lines * document->perLine() + extra;
+        type(pangram.repeated(length / int(pangram.size()) + 1).left(length));
+        QCOMPARE(document->count(), length);
+        // A long document has a scroll bar, and fewer cells a line.
+        const int per = document->perLine();
+        const int caret = std::min(length, line * per + (column < 0 ? per - 1 : column));
+        w->txtEntry->setSelStart(caret);
+        document->setSelStart(caret);
+        // A key and its undoing first, as in a user's typing.
+        for (Qt::Key k : {Qt::Key_X, Qt::Key_Backspace}) {
+            QTest::keyClick(w->txtEntry, k);
+            settle();
+        }
+        if (scroll >= 0)
+            document->verticalScrollBar()->setValue(scroll);
+        settle();
+        const QImage picture = w->glyphHolder[5]->picture().image();
+        for (QChar edit : edits) {
+            switch (edit.unicode()) {
+            case 'x':
+                QTest::keyClick(w->txtEntry, Qt::Key_X);
+                break;
+            case 'B':
+                QTest::keyClick(w->txtEntry, Qt::Key_Backspace);
+                break;
+            case 'D':
+                QTest::keyClick(w->txtEntry, Qt::Key_Delete);
+                break;
+            case 'p':
+                Clipboard::Carry(picture);
+                SendMessage(document->hWnd(), WM_PASTE, 0, 0);
+                Clipboard::Clear();
+                break;
+            case 'b':
+                SendMessage(document->hWnd(), WM_KEYDOWN, VK_BACK, 0);
+                break;
+            case 'd':
+                SendMessage(document->hWnd(), WM_KEYDOWN, VK_DELETE, 0);
+                break;
+            }
+        }
+        settle();
+        const QImage screen = onScreen(document->viewport()),
+                     fresh = repainted(document->viewport());
+        if (screen != fresh) {
+            screen.save(QStringLiteral("edits-screen.png"));
+            fresh.save(QStringLiteral("edits-fresh.png"));
+            QFAIL("the document on the screen differs from a fresh repaint (edits-*.png)");
         }
     }
 
