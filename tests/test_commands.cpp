@@ -724,6 +724,9 @@ private slots:
         // Whether some line but the first begins with a blank and some line
         // but the last ends with one, on any page width.
         QTest::addColumn<bool>("blanksAtLineEnds");
+        // Whether the note is made, once the page's line width is known, to
+        // end in a line of one lone blank (typed is then empty).
+        QTest::addColumn<bool>("loneBlankLast");
         auto repeated = [](const QString &piece, int glyphs) {
             QString s;
             while (s.size() < glyphs)
@@ -731,25 +734,38 @@ private slots:
             return s.left(glyphs);
         };
         QTest::newRow("short words on many lines")
-            << repeated(QStringLiteral("ra ka ib sa hu ma at "), 150) << false;
+            << repeated(QStringLiteral("ra ka ib sa hu ma at "), 150) << false << false;
         QTest::newRow("blanks at the ends of lines")
-            << repeated(QStringLiteral("ab  c "), 140) << true;
+            << repeated(QStringLiteral("ab  c "), 140) << true << false;
         QTest::newRow("leading, trailing and doubled blanks")
-            << QStringLiteral("  ra  ka   ib ") << false;
-        QTest::newRow("only blanks") << QStringLiteral("     ") << false;
+            << QStringLiteral("  ra  ka   ib ") << false << false;
+        QTest::newRow("only blanks") << QStringLiteral("     ") << false << false;
         QTest::newRow("digits and punctuation")
-            << QStringLiteral("1,000. 2026, 7. 3.14 0,5 99. , . 42 ") << false;
-        QTest::newRow("a page break") << repeated(QStringLiteral("hu ra  sa ka, 7. "), 800) << true;
+            << QStringLiteral("1,000. 2026, 7. 3.14 0,5 99. , . 42 ") << false << false;
+        QTest::newRow("a page break")
+            << repeated(QStringLiteral("hu ra  sa ka, 7. "), 800) << true << false;
         QTest::newRow("one long word among short ones")
             << QStringLiteral("ib ") + repeated(QStringLiteral("thothwrotetheword"), 70) +
                    QStringLiteral(" ra")
-            << false;
+            << false << false;
+        QTest::newRow("a lone blank ends the note") << QString() << false << true;
     }
     void printedNoteReadsAsItsText()
     {
         QFETCH(QString, typed);
         QFETCH(bool, blanksAtLineEnds);
+        QFETCH(bool, loneBlankLast);
         frmNote &w = loadEditor();
+        if (loneBlankLast) {
+            QTest::keyClicks(w.txtEntry, QStringLiteral("ra"));
+            const QString first = printJob(w);
+            QVERIFY2(!first.isEmpty(), "no print job arrived");
+            const int perLine = pageGrid(first).perLine;
+            QVERIFY(perLine > 1);
+            QTest::mouseClick(w.cmdNew, Qt::LeftButton);
+            QTRY_COMPARE(w.RchTxt->count(), 0);
+            typed = QStringLiteral("ra ka ").repeated(perLine).left(perLine) + QLatin1Char(' ');
+        }
         QTest::keyClicks(w.txtEntry, typed);
         QCOMPARE(w.RchTxt->count(), typed.size());
         QList<SeenBox> boxes;

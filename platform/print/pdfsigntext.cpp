@@ -207,8 +207,16 @@ QByteArray textFontDescriptor()
 QByteArray textRuns(const PrintedPage &lines, const QTransform &toPoints)
 {
     QByteArray runs = "EMC Q\nBT 3 Tr\n";
-    for (const PrintedLine &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        PrintedLine line = lines[i];
         if (line.count <= 0 || line.text.isEmpty())
+            continue;
+        // Text extraction drops a word that is one lone blank: a line that
+        // is only that (the note's last) is read at the end of the line
+        // before it, where the page has one.
+        if (i + 2 == lines.size() && lines[i + 1].text == QLatin1String(" "))
+            line.text += QLatin1Char(' ');
+        else if (i > 0 && i + 1 == lines.size() && line.text == QLatin1String(" "))
             continue;
         const QPointF start = toPoints.map(line.cells.bottomLeft());
         const double cell =

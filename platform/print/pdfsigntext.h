@@ -39,9 +39,10 @@ using PrintedPage = QList<PrintedLine>;
 // marked as standing for nothing. Readers that know these marks read each
 // line once, as a line; others read the signs as before. The page looks as
 // it did. `toPoints` maps the painted coordinates to the PDF's (points from
-// the bottom left of the page). A line that is one lone blank still reads
-// as nothing: text extraction drops a word that is a single blank, however
-// it is given.
+// the bottom left of the page). Text extraction drops a word that is a
+// single blank, however it is given: a last line that is one lone blank is
+// read at the end of the line before it, and reads as nothing only where it
+// is alone on its page.
 //
 // Leaves a file without the sign font and without lines as it is. false
 // when the file could not be read or written, or is not as Qt writes it.

@@ -77,7 +77,13 @@ inline QString expectedText(const QString &note, const PageGrid &grid, TextOrder
     const QStringList lines = printedLinesOf(note, grid);
     QString text;
     for (qsizetype page = 0; page * grid.linesPerPage < lines.size() || page == 0; ++page) {
-        const QStringList onPage = lines.mid(page * grid.linesPerPage, grid.linesPerPage);
+        QStringList onPage = lines.mid(page * grid.linesPerPage, grid.linesPerPage);
+        // A last line of one lone blank reads at the end of the line before
+        // it on its page (text extraction drops a lone blank word).
+        if (onPage.size() > 1 && onPage.last() == QLatin1String(" ")) {
+            onPage.removeLast();
+            onPage.last() += QLatin1Char(' ');
+        }
         for (const QString &line : onPage)
             text += line + QLatin1Char('\n');
         if (order == TextOrder::Plain && !onPage.isEmpty())
