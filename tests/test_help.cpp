@@ -7,6 +7,7 @@
 #include "platform/system/application.h"
 #include "support/accessibility.h"
 #include "support/modal.h"
+#include "support/ownedprogram.h"
 #include "support/programwindow.h"
 #include "support/run.h"
 
@@ -969,7 +970,7 @@ void TestHelp::realProgramSaysWhatIsMissing()
                    .toUtf8());
     conf.close();
 
-    QProcess program;
+    OwnedProgram program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("SCRIBALON_APP_PATH");
     environment.remove("QT_PLUGIN_PATH");
@@ -977,10 +978,6 @@ void TestHelp::realProgramSaysWhatIsMissing()
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(folder.filePath("scribalon"));
     QVERIFY(program.waitForStarted());
-    auto end = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
     const qint64 pid = program.processId();
 
     // To Scribalon on the start screen, then Help in the editor's toolbar

@@ -7,6 +7,7 @@
 #include "platform/help/helpengine.h"
 #include "platform/print/printsystem.h"
 #include "platform/system/modules.h"
+#include "support/ownedprogram.h"
 #include "support/programwindow.h"
 #include "support/run.h"
 
@@ -270,13 +271,9 @@ void TestModules::aDamagedPrintModuleGreysPrint()
     const QString damaged = folder.filePath("modules/print.so");
     QVERIFY(writeDamaged(kind, "print.so", damaged));
 
-    QProcess program;
+    OwnedProgram program;
     program.start(folder.filePath("scribalon"));
     QVERIFY(program.waitForStarted());
-    auto end = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
     const QString start = waitForWindow("Scribalon Version 2.0", program.processId());
     QVERIFY(!start.isEmpty());
     QVERIFY(eventsHandled(start));
@@ -302,14 +299,10 @@ void TestModules::theProgramStartsWithoutThem()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server");
-    QProcess program;
+    OwnedProgram program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(programFolder() + "/scribalon");
     QVERIFY(program.waitForStarted());
-    auto end = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
     const qint64 pid = program.processId();
     const QString start = waitForWindow("Scribalon Version 2.0", pid);
     QVERIFY(!start.isEmpty());
@@ -343,7 +336,7 @@ void TestModules::startsAgainAndAgain()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server");
     for (int round = 0; round < 25; ++round) {
-        QProcess program;
+        OwnedProgram program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(programFolder() + "/scribalon");
         QVERIFY(program.waitForStarted());
@@ -431,7 +424,7 @@ void TestModules::theStartScreenDoesNotWaitForTheFonts()
     HeldFile logging(dir.filePath("qtlogging.ini")), fonts(dir.filePath("fonts.conf"));
     QVERIFY(logging.made() && fonts.made());
 
-    QProcess program;
+    OwnedProgram program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_LOGGING_CONF", logging.path());
@@ -439,10 +432,6 @@ void TestModules::theStartScreenDoesNotWaitForTheFonts()
     program.setProcessEnvironment(env);
     program.start(programFolder() + "/scribalon");
     QVERIFY(program.waitForStarted());
-    auto end = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
     const qint64 pid = program.processId();
 
     // The toolkit is starting (it reads its logging rules): nothing else
@@ -490,13 +479,9 @@ void TestModules::aMissingModuleStopsTheStart()
             QVERIFY(QFile::copy(programFolder() + "/modules/" + module,
                                 folder.filePath("modules/" + module)));
 
-    QProcess program;
+    OwnedProgram program;
     program.start(folder.filePath("scribalon"));
     QVERIFY(program.waitForStarted());
-    auto end = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
     const QString expected = QStringLiteral("Scribalon cannot start: the file %1 of the program "
                                             "is missing or unreadable.")
                                  .arg(folder.filePath("modules/" + missing));

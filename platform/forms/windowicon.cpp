@@ -2,7 +2,6 @@
 #include "windowicon.h"
 
 #include "platform/pictures/iconpixels.h"
-
 #include "platform/pictures/picture.h"
 #include "platform/system/xcbcalls.h"
 
@@ -12,7 +11,6 @@
 #include <QResource>
 #include <QWidget>
 #include <QWindow>
-#include <QtEndian>
 
 namespace platform
 {

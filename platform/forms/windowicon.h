@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArrayView>
 #include <QIcon>
-#include <QImage>
-#include <QList>
 #include <memory>
-#include <optional>
 
 class QWidget;
 
