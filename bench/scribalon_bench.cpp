@@ -11,6 +11,9 @@
 //   scribalon_bench --list          the sections' names
 //   scribalon_bench --sizes 1000,5000
 //                                   other document sizes for the keystrokes
+//   scribalon_bench --rows periodic:start,long word
+//                                   only the keystroke rows of these text
+//                                   shapes, or shapes at caret places
 //   scribalon_bench --memory        the memory figures of a fresh process
 //                                   (the memory section starts it)
 //
@@ -65,6 +68,9 @@ namespace
 
 // The document sizes of the keystroke table; --sizes picks others.
 std::vector<int> keystrokeSizes = {1000, 100000, 1000000};
+// The keystroke rows to measure, as "shape" or "shape:caret"; --rows picks
+// them, and all are measured when it is empty.
+QStringList keystrokeRows;
 constexpr int ServerSamples = 1000;
 constexpr int InProcessSamples = 300;
 // The QTextEdit anchor gets at most this long per series: at 100,000
@@ -90,6 +96,13 @@ const char *shapeName(Shape shape)
         return "random words";
     }
     return "?";
+}
+
+bool rowWanted(Shape shape, const char *where)
+{
+    const QString name = QLatin1String(shapeName(shape));
+    return keystrokeRows.isEmpty() || keystrokeRows.contains(name) ||
+           keystrokeRows.contains(name + u':' + QLatin1String(where));
 }
 
 // n characters that all have a glyph: one word of one letter (a key held
@@ -309,9 +322,14 @@ void keystrokes()
         const double floorP99 = std::max(floor.type.p99, floor.backspace.p99);
         bool anchorFilled = false;
         for (Shape shape : Shapes) {
+            if (!rowWanted(shape, "start") && !rowWanted(shape, "middle") &&
+                !rowWanted(shape, "end"))
+                continue;
             const QString text = sampleText(shape, n);
             fillDocument(w, text);
             for (const char *where : {"start", "middle", "end"}) {
+                if (!rowWanted(shape, where))
+                    continue;
                 const int at = where[0] == 's' ? 0 : where[0] == 'm' ? n / 2 : n;
                 KeyRow row{shape, n, where, {}, {}, {}, {}, {}, {}, loadAverage()};
                 measureKeys(w, row, at);
@@ -562,6 +580,8 @@ int main(int argc, char **argv)
             keystrokeSizes.clear();
             for (const QByteArray &n : QByteArray(argv[++i]).split(','))
                 keystrokeSizes.push_back(n.toInt());
+        } else if (arg == "--rows" && i + 1 < argc) {
+            keystrokeRows = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
         } else if (arg == "--only" && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
         else if (arg == "--startup")

@@ -13,6 +13,9 @@
 #                                 start-up
 #   scripts/bench.sh --only keystrokes,startup
 #                                 only the sections named (--list names them)
+#   scripts/bench.sh --only keystrokes --sizes 100000 --rows periodic:start
+#                                 some keystroke rows only: sizes, and text
+#                                 shapes alone or at a caret place
 #
 # BUILD_DIR picks the build folder (default build-bench).
 set -euo pipefail
