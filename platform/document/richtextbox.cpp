@@ -38,6 +38,10 @@ RichTextBox::RichTextBox(QWidget *parent, const QString &name)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(true);
+    // The paint event covers every pixel it is asked for, so the toolkit
+    // does not fill the area with the paper first: the glyphs are opaque,
+    // and filling under them too cost as much as drawing them.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // White paper whatever the desktop's palette: the glyphs are pictures
     // on white.
     QPalette pal = viewport()->palette();
@@ -479,6 +483,21 @@ void RichTextBox::paintEvent(QPaintEvent *event)
     const int selFrom = SelStart(), selTo = SelStart() + SelLength();
     const QColor highlight = palette().color(QPalette::Highlight);
     const int n = count();
+    // The paper where no cell of a glyph stands: the margins, the rest of
+    // the last line and below it. The cells of the glyphs are the full lines
+    // and the last line's start.
+    const QBrush paper = viewport()->palette().brush(viewport()->backgroundRole());
+    const int lastFullLine = std::min(lastLine, n / per - 1);
+    QRegion glyphCells;
+    if (lastFullLine >= firstLine)
+        glyphCells = QRect(cellRect(firstLine, 0).topLeft(),
+                           QSize(per * CellSize, (lastFullLine - firstLine + 1) * CellSize));
+    if (const int rest = n - (lastFullLine + 1) * per;
+        rest > 0 && rest < per && lastFullLine < lastLine)
+        glyphCells +=
+            QRect(cellRect(lastFullLine + 1, 0).topLeft(), QSize(rest * CellSize, CellSize));
+    for (const QRect &bare : event->region() - glyphCells)
+        p.fillRect(bare, paper);
     // At a ratio of 1 the bitmaps pixel for pixel, at any other the vector
     // forms at the screen's resolution.
     const qreal ratio = viewport()->devicePixelRatioF();
@@ -488,7 +507,10 @@ void RichTextBox::paintEvent(QPaintEvent *event)
             if (pos >= n)
                 break;
             const QRect cell = cellRect(line, column);
-            p.drawPixmap(cell, shownPicture(m_cells[size_t(pos)], ratio));
+            const QPixmap &picture = shownPicture(m_cells[size_t(pos)], ratio);
+            if (picture.hasAlphaChannel())
+                p.fillRect(cell, paper);
+            p.drawPixmap(cell, picture);
             if (pos >= selFrom && pos < selTo) {
                 QColor c = highlight;
                 c.setAlpha(110);

@@ -135,8 +135,11 @@ Picture LoadPicture(const QString &resourcePath)
 QPixmap vectorPixmap(const VectorSign &vector, QSize logicalSize, qreal devicePixelRatio)
 {
     const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // A sign on paper of its own is drawn without an alpha channel: such a
+    // pixmap is copied onto the window, not blended.
+    QImage image(pixels,
+                 vector.isOpaque() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(vector.isOpaque() ? Qt::white : Qt::transparent);
     QPainter painter(&image);
     vector.draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.end();
