@@ -5,10 +5,12 @@
 #include "platform/document/richtextbox.h"
 #include "platform/forms/forms.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,9 +20,52 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <xcb/xcb.h>
 
 namespace bench
 {
+
+// Brings the toolkit's idea of the X server's time up to now. The clipboard
+// is taken with that time, and the server refuses a time older than the
+// last change of owner: after another program (such as the benchmark's own
+// children) took the clipboard, a program that has had no X event since
+// cannot take it back. A property change on its window is such an event.
+void catchUpWithTheServerTime(QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *c = x11->connection();
+    const char name[] = "_SCRIBALON_BENCH_TIME";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    struct Seen : QAbstractNativeEventFilter {
+        xcb_window_t window;
+        xcb_atom_t atom;
+        bool seen = false;
+        bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+        {
+            auto *e = static_cast<xcb_generic_event_t *>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
+                seen = seen || (p->window == window && p->atom == atom);
+            }
+            return false;
+        }
+    } filter;
+    filter.window = xcb_window_t(window.winId());
+    filter.atom = atom->atom;
+    std::free(atom);
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, filter.window, filter.atom, XCB_ATOM_STRING, 8, 1,
+                        "x");
+    xcb_flush(c);
+    if (!QTest::qWaitFor([&] { return filter.seen; }, 5000))
+        std::fprintf(stderr, "warning: the X server time did not come back\n");
+    QCoreApplication::instance()->removeNativeEventFilter(&filter);
+}
 
 Figures summarise(std::vector<double> samples)
 {

@@ -40,6 +40,12 @@ long statusKiB(const char *field);
 // figure.
 double timeKey(QWidget *target, Qt::Key key);
 
+// Brings the toolkit's idea of the X server's time up to now, so that the
+// window can take the clipboard again after another program took it; the
+// benchmark's programmatic sets have no input event of their own to carry a
+// newer time.
+void catchUpWithTheServerTime(QWidget &window);
+
 // The editor window, shown (Forms::Get<frmNote>()).
 frmNote &noteWindow();
 

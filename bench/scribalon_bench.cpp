@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,6 +58,7 @@
 extern char **environ;
 
 using namespace platform;
+using bench::catchUpWithTheServerTime;
 using bench::Figures;
 using bench::printFigures;
 using bench::statusKiB;
@@ -146,6 +148,7 @@ void fillDocument(frmNote &w, const QString &text)
     w.cmdNew->click();
     if (text.isEmpty())
         return;
+    catchUpWithTheServerTime(w);
     const int n = int(text.size());
     w.txtEntry->setText(text);
     std::vector<int> perHolder(editor::GlyphHolderCount, 0);
@@ -160,6 +163,10 @@ void fillDocument(frmNote &w, const QString &text)
             SendMessage(document, WM_PASTE, 0, 0);
     }
     Clipboard::Clear();
+    // A paste takes only a picture this program holds on the clipboard: one
+    // set that the X server refused leaves the document short.
+    if (w.RchTxt->count() != n)
+        std::fprintf(stderr, "warning: the document took %d of %d glyphs\n", w.RchTxt->count(), n);
     w.txtEntry->setSelStart(n);
     w.RchTxt->setSelStart(n);
     QCoreApplication::processEvents();
@@ -428,16 +435,26 @@ QStringList printedJobs(const QString &dir)
 } // namespace
 
 // The memory figures of this process: empty, then with 100,000 glyphs.
+// What the program holds of the heap now: the resident size also counts
+// memory that was freed and that the allocator keeps for later.
+long heapInUseKiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return long((heap.uordblks + heap.hblkhd) / 1024);
+}
+
 int memoryMain()
 {
     frmNote &w = noteWindow();
     QCoreApplication::processEvents();
     const long empty = statusKiB("VmRSS:");
+    const long emptyHeap = heapInUseKiB();
     fillDocument(w, sampleText(Shape::Periodic, 100000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     const long full = statusKiB("VmRSS:");
-    std::printf("%ld %ld\n", empty, full);
+    const long fullHeap = heapInUseKiB();
+    std::printf("%ld %ld %ld %ld\n", empty, full, emptyHeap, fullHeap);
     return 0;
 }
 
@@ -490,14 +507,17 @@ void memory()
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
     process.waitForFinished(120000);
     const QList<QByteArray> kib = process.readAllStandardOutput().trimmed().split(' ');
-    if (kib.size() != 2) {
+    if (kib.size() != 4) {
         std::printf("\nResident memory: the measuring process gave nothing\n");
         return;
     }
     const long empty = kib[0].toLong(), full = kib[1].toLong();
-    std::printf("\nResident memory (VmRSS)\n");
-    std::printf("  empty document %ld KiB   100000 glyphs %ld KiB   %.0f bytes a glyph\n", empty,
-                full, double(full - empty) * 1024.0 / 100000.0);
+    const long emptyHeap = kib[2].toLong(), fullHeap = kib[3].toLong();
+    std::printf("\nResident memory (VmRSS), and the heap in use (malloc's)\n");
+    std::printf("  resident: empty document %ld KiB   100000 glyphs %ld KiB   %.0f bytes a glyph\n",
+                empty, full, double(full - empty) * 1024.0 / 100000.0);
+    std::printf("  heap:     empty document %ld KiB   100000 glyphs %ld KiB   %.0f bytes a glyph\n",
+                emptyHeap, fullHeap, double(fullHeap - emptyHeap) * 1024.0 / 100000.0);
 }
 
 void startup()
