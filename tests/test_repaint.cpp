@@ -235,6 +235,43 @@ private slots:
         }
     }
 
+    // The document paints its own paper and lays it only where no glyph
+    // stands: a picture with clear parts, pasted where a glyph stood, shows
+    // the paper through them, not the glyph that was painted there before.
+    void aPictureWithClearPartsShowsThePaperBehindIt()
+    {
+        type(QStringLiteral("xy"));
+        settle();
+        RichTextBox *document = w->RchTxt;
+        QImage clear(Cell, Cell, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        clear.setPixel(Cell / 2, Cell / 2, qRgb(0, 0, 0));
+        document->setSelStart(0);
+        Clipboard::Carry(clear);
+        SendMessage(document->hWnd(), WM_PASTE, 0, 0);
+        Clipboard::Clear();
+        settle();
+        QCOMPARE(document->count(), 3);
+        // In the viewport's own pixels, and the screen's at any ratio.
+        const QRect cell = document->characterRect(0).translated(-document->viewport()->pos());
+        const QImage all = onScreen(document->viewport());
+        const int ratio = all.width() / document->viewport()->width();
+        const QImage screen = all.copy(QRect(cell.topLeft() * ratio, cell.size() * ratio));
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                if (x / ratio == Cell / 2 && y / ratio == Cell / 2)
+                    continue;
+                if (screen.pixel(x, y) != qRgb(255, 255, 255)) {
+                    screen.save(QStringLiteral("clear-parts.png"));
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2 the cell shows %3, not the paper "
+                                                    "(clear-parts.png)")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(screen.pixel(x, y), 8, 16)));
+                }
+            }
+    }
+
     // A key changes glyphs before the caret where letters join (a
     // ligature forms or parts), where ink reaches past a letter's place
     // (italics), and anywhere on a right-to-left line: the screen still
