@@ -34,14 +34,23 @@ public:
         if (m_widget)
             m_widget->removeEventFilter(this);
     }
-    void clear() { painted = QRegion(); }
+    void clear()
+    {
+        painted = QRegion();
+        mostRects = 0;
+    }
     QRegion painted;
+    // The most rectangles one paint was asked for.
+    int mostRects = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
+        if (event->type() == QEvent::Paint) {
+            const QRegion region = static_cast<QPaintEvent *>(event)->region();
+            painted += region;
+            mostRects = std::max(mostRects, region.rectCount());
+        }
         return false;
     }
 
@@ -174,6 +183,11 @@ private slots:
                 qPrintable(
                     QStringLiteral("document repainted %1 px high").arg(documentArea.height())));
         QVERIFY(documentArea.height() < document->height() || caret < per);
+        // Each of its paints one rectangle: glyphs are copied into any other
+        // shape through a mask, much slower.
+        QVERIFY2(documentPaint.mostRects <= 1,
+                 qPrintable(QStringLiteral("document asked to paint %1 rectangles at once")
+                                .arg(documentPaint.mostRects)));
 
         // The entry box: only the caret's line and what the key rewrapped,
         // never the whole box unless its lines moved; on its line only from

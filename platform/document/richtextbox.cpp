@@ -384,10 +384,11 @@ void RichTextBox::updateFrom(int position, int end)
                                  cellRect(0, end % per).left() + 1 - cell.left(), CellSize));
         return;
     }
-    QRegion area(QRect(cell.left(), cell.top(), width - cell.left(), CellSize));
-    if (cell.bottom() + 1 < height)
-        area += QRect(0, cell.bottom() + 1, width, height - cell.bottom() - 1);
-    viewport()->update(area);
+    // The first line from its start: a rectangle. The toolkit copies a
+    // picture into a rectangle with plain row copies, into any other shape
+    // through a mask, which takes half again as long for a screenful of
+    // glyphs: far more than the few cells before the edit cost to repaint.
+    viewport()->update(QRect(0, cell.top(), width, height - cell.top()));
 }
 
 void RichTextBox::updateSpan(int from, int to)
@@ -399,11 +400,8 @@ void RichTextBox::updateSpan(int from, int to)
         viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
         return;
     }
-    QRegion area(QRect(a.left(), a.top(), viewport()->width() - a.left(), CellSize));
-    if (b.top() > a.bottom() + 1)
-        area += QRect(0, a.bottom() + 1, viewport()->width(), b.top() - a.bottom() - 1);
-    area += QRect(0, b.top(), b.right() + 2, CellSize);
-    viewport()->update(area);
+    // The lines between whole, as in updateFrom.
+    viewport()->update(QRect(0, a.top(), viewport()->width(), b.bottom() + 1 - a.top()));
 }
 
 // Repaints the cells of the caret and selection as last painted and as
