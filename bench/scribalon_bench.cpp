@@ -252,6 +252,17 @@ void printKeyHeader()
     std::printf(" %6s | %s\n", "/floor", "load average");
 }
 
+// Prints the floor's line; gives its worse p99.
+double printFloor(const bench::Floor &floor)
+{
+    std::printf("%-12s %7s %-6s |", "floor", "", "");
+    std::printf("%s", QByteArray(3 * 24, ' ').constData());
+    printFigures(floor.type);
+    printFigures(floor.backspace);
+    std::printf(" %21s | %6s | %s\n", "", "", qPrintable(floor.load));
+    return std::max(floor.type.p99, floor.backspace.p99);
+}
+
 void printKeyRow(const KeyRow &r, double floorP99)
 {
     std::printf("%-12s %7d %-6s |", shapeName(r.shape), r.n, r.where);
@@ -311,22 +322,12 @@ void keystrokes()
     std::printf("  QTextEdit pasting a picture per key, in process, one paragraph of the same "
                 "number of pictures: as many keys as fit in %lld s, up to %d pictures\n",
                 AnchorBudgetMs / 1000, AnchorLargest);
-    std::printf("  /floor: the row's worse server p99 over the floor's worse p99 measured just "
-                "before that size\n");
+    std::printf("  /floor: the row's worse server p99 over the worse p99 of the floor line above "
+                "it, measured right before the row's keys through the server\n");
     printKeyHeader();
     std::fflush(stdout);
 
     for (int n : keystrokeSizes) {
-        Floor floor;
-        if (blackBox) {
-            floor = measureFloor(floorWidget, ServerSamples);
-            std::printf("%-12s %7s %-6s |", "floor", "", "");
-            std::printf("%s", QByteArray(3 * 24, ' ').constData());
-            printFigures(floor.type);
-            printFigures(floor.backspace);
-            std::printf(" %21s | %6s | %s\n", "", "", qPrintable(floor.load));
-        }
-        const double floorP99 = std::max(floor.type.p99, floor.backspace.p99);
         bool anchorFilled = false;
         for (Shape shape : Shapes) {
             if (!rowWanted(shape, "start") && !rowWanted(shape, "middle") &&
@@ -340,8 +341,14 @@ void keystrokes()
                 const int at = where[0] == 's' ? 0 : where[0] == 'm' ? n / 2 : n;
                 KeyRow row{shape, n, where, {}, {}, {}, {}, {}, {}, loadAverage()};
                 measureKeys(w, row, at);
-                if (blackBox)
+                // The floor right before the row's own keys through the
+                // server: the machine's state drifts over the minutes that
+                // a size's fills take.
+                double floorP99 = 0;
+                if (blackBox) {
+                    floorP99 = printFloor(measureFloor(floorWidget, ServerSamples));
                     measureServerKeys(w, row, at);
+                }
                 // The anchor's pictures do not wrap as words: one text shape
                 // is enough for it.
                 if (shape == Shape::Periodic && n <= AnchorLargest) {
