@@ -185,16 +185,48 @@ void OneCell::paintEvent(QPaintEvent *event)
     p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
 }
 
-Floor measureFloor(OneCell &widget, int samples)
+namespace
 {
-    QWidget area(&widget);
-    area.setGeometry(widget.cell());
-    area.setAttribute(Qt::WA_TransparentForMouseEvents);
-    area.hide(); // only its place counts
-    widget.setFocus();
-    const QString load = loadAverage();
-    const BlackBoxKeys keys = throughServer(&widget, &area, samples);
-    return {summarise(keys.type), summarise(keys.backspace), load};
+
+// The floor's cell as a widget of its own, for its place only.
+struct FloorArea : QWidget {
+    explicit FloorArea(OneCell &floor) : QWidget(&floor)
+    {
+        setGeometry(floor.cell());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+};
+
+void append(BlackBoxKeys &to, const BlackBoxKeys &keys)
+{
+    to.type.insert(to.type.end(), keys.type.begin(), keys.type.end());
+    to.backspace.insert(to.backspace.end(), keys.backspace.begin(), keys.backspace.end());
+    to.timeouts += keys.timeouts;
+}
+
+} // namespace
+
+BesideFloor throughServerBesideFloor(QWidget *window, QWidget *area, OneCell &floor, int samples,
+                                     int block, const std::function<void()> &finishWork)
+{
+    FloorArea floorArea(floor);
+    QWidget *focus = window->focusWidget();
+    BesideFloor result;
+    result.floor.load = loadAverage();
+    BlackBoxKeys floorKeys;
+    for (int done = 0; done < samples; done += block) {
+        const int n = std::min(block, samples - done);
+        finishWork();
+        floor.setFocus();
+        append(floorKeys, throughServer(&floor, &floorArea, n));
+        if (focus)
+            focus->setFocus();
+        append(result.keys, throughServer(window, area, n));
+    }
+    result.floor.type = summarise(floorKeys.type);
+    result.floor.backspace = summarise(floorKeys.backspace);
+    return result;
 }
 
 } // namespace bench

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class frmNote;
@@ -76,6 +77,17 @@ struct Floor {
     Figures type, backspace;
     QString load;
 };
-Floor measureFloor(OneCell &widget, int samples);
+
+// A window's keys through the server (as throughServer) and the floor's,
+// taken in turns of `block` key pairs, so that both meet the machine in the
+// same states: its speed drifts from one second to the next. Before each of
+// the floor's turns, finishWork ends whatever the window would go on doing
+// once its keys pause, which would otherwise run beside the floor's keys.
+struct BesideFloor {
+    BlackBoxKeys keys;
+    Floor floor;
+};
+BesideFloor throughServerBesideFloor(QWidget *window, QWidget *area, OneCell &floor, int samples,
+                                     int block, const std::function<void()> &finishWork);
 
 } // namespace bench

@@ -74,6 +74,11 @@ std::vector<int> keystrokeSizes = {1000, 100000, 1000000};
 // them, and all are measured when it is empty.
 QStringList keystrokeRows;
 constexpr int ServerSamples = 1000;
+// The row's keys and the floor's take turns of this many key pairs: the
+// machine's speed drifts over seconds, and both should meet the same.
+constexpr int ServerSamplesInTurn = 100;
+// Longer than the entry box's pause before it lays out in slices.
+constexpr int LayoutSlicesAfterMs = 80;
 constexpr int InProcessSamples = 300;
 // The QTextEdit anchor gets at most this long per series: at 100,000
 // pictures a key costs it hundreds of times more than the editor.
@@ -210,17 +215,27 @@ void measureKeys(frmNote &w, KeyRow &row, int at)
     row.del = summarise(del);
 }
 
-void measureServerKeys(frmNote &w, KeyRow &row, int at)
+// The row's keys through the server, in turns with the floor's; gives the
+// floor's figures.
+bench::Floor measureServerKeys(frmNote &w, KeyRow &row, int at, bench::OneCell &floor)
 {
     w.txtEntry->setSelStart(at);
     w.txtEntry->setFocus();
     QCoreApplication::processEvents();
-    const bench::BlackBoxKeys keys = bench::throughServer(&w, w.RchTxt->viewport(), ServerSamples);
-    row.serverType = summarise(keys.type);
-    row.serverBackspace = summarise(keys.backspace);
+    // The entry box lays out in slices, once its keys pause, the lines an
+    // edit left unlaid: all of them now, and the slices' timer is let run.
+    const auto finishLayout = [&w] {
+        w.txtEntry->lineCount();
+        QTest::qWait(LayoutSlicesAfterMs);
+    };
+    const bench::BesideFloor keys = bench::throughServerBesideFloor(
+        &w, w.RchTxt->viewport(), floor, ServerSamples, ServerSamplesInTurn, finishLayout);
+    row.serverType = summarise(keys.keys.type);
+    row.serverBackspace = summarise(keys.keys.backspace);
     if (w.txtEntry->Text().size() != row.n || w.RchTxt->count() != row.n)
         std::fprintf(stderr, "warning: the document did not keep its length at %d (%lld)\n", row.n,
                      qlonglong(w.RchTxt->count()));
+    return keys.floor;
 }
 
 // QTextEdit pasting a picture per key into one paragraph of n pictures.
@@ -323,7 +338,8 @@ void keystrokes()
                 "number of pictures: as many keys as fit in %lld s, up to %d pictures\n",
                 AnchorBudgetMs / 1000, AnchorLargest);
     std::printf("  /floor: the row's worse server p99 over the worse p99 of the floor line above "
-                "it, measured right before the row's keys through the server\n");
+                "it, whose keys took turns with the row's, %d key pairs each\n",
+                ServerSamplesInTurn);
     printKeyHeader();
     std::fflush(stdout);
 
@@ -341,14 +357,9 @@ void keystrokes()
                 const int at = where[0] == 's' ? 0 : where[0] == 'm' ? n / 2 : n;
                 KeyRow row{shape, n, where, {}, {}, {}, {}, {}, {}, loadAverage()};
                 measureKeys(w, row, at);
-                // The floor right before the row's own keys through the
-                // server: the machine's state drifts over the minutes that
-                // a size's fills take.
                 double floorP99 = 0;
-                if (blackBox) {
-                    floorP99 = printFloor(measureFloor(floorWidget, ServerSamples));
-                    measureServerKeys(w, row, at);
-                }
+                if (blackBox)
+                    floorP99 = printFloor(measureServerKeys(w, row, at, floorWidget));
                 // The anchor's pictures do not wrap as words: one text shape
                 // is enough for it.
                 if (shape == Shape::Periodic && n <= AnchorLargest) {
