@@ -244,7 +244,14 @@ TextLines::Change TextLines::replace(int from, int to, const QString &text)
     const int oldCount = int(m_starts.size());
     const int removed = to - from;
     const int delta = int(text.size()) - removed;
-    m_text.replace(from, removed, text);
+    // A plain insertion or removal at the text's start takes or gives room
+    // before its first character, where replace() would move all the rest.
+    if (removed == 0)
+        m_text.insert(from, text);
+    else if (text.isEmpty())
+        m_text.remove(from, removed);
+    else
+        m_text.replace(from, removed, text);
 
     // The line before the edit may take the first word of the edited one.
     const int first = std::max(0, editLine - 1);
