@@ -164,6 +164,12 @@ BlackBoxKeys throughServer(QWidget *window, QWidget *area, int samples)
 OneCell::OneCell()
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int i = 0; i < 30; ++i) {
+        QImage picture(platform::RichTextBox::CellSize, platform::RichTextBox::CellSize,
+                       QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 12, 200, 220));
+        m_pictures.push_back(QPixmap::fromImage(picture));
+    }
 }
 
 QRect OneCell::cell() const
@@ -171,18 +177,38 @@ QRect OneCell::cell() const
     return QRect(2, 2, platform::RichTextBox::CellSize, platform::RichTextBox::CellSize);
 }
 
+namespace
+{
+constexpr int ScreenColumns = 18, ScreenLines = 8;
+}
+
 void OneCell::keyPressEvent(QKeyEvent *event)
 {
     m_dark = !m_dark;
-    update(cell());
+    const int size = platform::RichTextBox::CellSize;
+    update(m_wholeScreen ? QRect(cell().topLeft(), QSize(ScreenColumns * size, ScreenLines * size))
+                         : cell());
     event->accept();
 }
 
 void OneCell::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), Qt::white);
-    p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
+    if (!m_wholeScreen) {
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(cell() & event->rect(), m_dark ? Qt::black : Qt::gray);
+        return;
+    }
+    // The paper only beside the cells, as the glyph document paints it.
+    const QRect cells(cell().topLeft(),
+                      QSize(ScreenColumns * cell().width(), ScreenLines * cell().height()));
+    for (const QRect &bare : event->region() - cells)
+        p.fillRect(bare, Qt::white);
+    for (int line = 0; line < ScreenLines; ++line)
+        for (int column = 0; column < ScreenColumns; ++column)
+            p.drawPixmap(
+                cell().translated(column * cell().width(), line * cell().height()),
+                m_pictures[size_t(line * ScreenColumns + column + m_dark) % m_pictures.size()]);
 }
 
 namespace

@@ -2,6 +2,7 @@
 #pragma once
 #include "blackbox.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -57,12 +58,15 @@ frmNote &noteWindow();
 BlackBoxKeys throughServer(QWidget *window, QWidget *area, int samples);
 
 // The least a key can cost through the server: a window that repaints one
-// glyph cell on every key and does nothing else.
+// glyph cell on every key and does nothing else. Told to, it repaints a
+// screenful of cells instead (18 by 8 pictures, alternating), as a key at
+// the start of a note must.
 class OneCell : public QWidget
 {
 public:
     OneCell();
     QRect cell() const;
+    void setWholeScreen(bool whole) { m_wholeScreen = whole; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,6 +74,8 @@ protected:
 
 private:
     bool m_dark = false;
+    bool m_wholeScreen = false;
+    std::vector<QPixmap> m_pictures;
 };
 
 // The floor: OneCell's figures through the server, keys and Backspace.

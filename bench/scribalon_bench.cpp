@@ -14,6 +14,8 @@
 //   scribalon_bench --rows periodic:start,long word
 //                                   only the keystroke rows of these text
 //                                   shapes, or shapes at caret places
+//   scribalon_bench --screen-floor  the floor repaints a screenful of cells
+//                                   a key, as a key at a note's start must
 //   scribalon_bench --memory        the memory figures of a fresh process
 //                                   (the memory section starts it)
 //
@@ -73,6 +75,8 @@ std::vector<int> keystrokeSizes = {1000, 100000, 1000000};
 // The keystroke rows to measure, as "shape" or "shape:caret"; --rows picks
 // them, and all are measured when it is empty.
 QStringList keystrokeRows;
+// Whether the floor repaints a screenful of cells a key (--screen-floor).
+bool screenFloor = false;
 constexpr int ServerSamples = 1000;
 // The row's keys and the floor's take turns of this many key pairs: the
 // machine's speed drifts over seconds, and both should meet the same.
@@ -270,7 +274,7 @@ void printKeyHeader()
 // Prints the floor's line; gives its worse p99.
 double printFloor(const bench::Floor &floor)
 {
-    std::printf("%-12s %7s %-6s |", "floor", "", "");
+    std::printf("%-12s %7s %-6s |", screenFloor ? "screen floor" : "floor", "", "");
     std::printf("%s", QByteArray(3 * 24, ' ').constData());
     printFigures(floor.type);
     printFigures(floor.backspace);
@@ -320,6 +324,7 @@ void keystrokes()
         std::fprintf(stderr, "warning: the QTextEdit window was not exposed\n");
 
     OneCell floorWidget;
+    floorWidget.setWholeScreen(screenFloor);
     floorWidget.setWindowTitle(QStringLiteral("one cell"));
     floorWidget.resize(w.RchTxt->size());
     floorWidget.move(w.geometry().left(), w.geometry().bottom() + 40);
@@ -620,6 +625,8 @@ int main(int argc, char **argv)
                 keystrokeSizes.push_back(n.toInt());
         } else if (arg == "--rows" && i + 1 < argc) {
             keystrokeRows = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
+        } else if (arg == "--screen-floor") {
+            screenFloor = true;
         } else if (arg == "--only" && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts);
         else if (arg == "--startup")
