@@ -325,7 +325,8 @@ void keystrokes()
 
     OneCell floorWidget;
     floorWidget.setWholeScreen(screenFloor);
-    floorWidget.setWindowTitle(QStringLiteral("one cell"));
+    floorWidget.setWindowTitle(screenFloor ? QStringLiteral("screenful of cells")
+                                           : QStringLiteral("one cell"));
     floorWidget.resize(w.RchTxt->size());
     floorWidget.move(w.geometry().left(), w.geometry().bottom() + 40);
     floorWidget.show();
