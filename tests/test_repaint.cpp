@@ -12,12 +12,15 @@
 #include "support/editorwindow.h"
 
 #include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <memory>
 
 using namespace platform;
 
@@ -207,6 +210,89 @@ private slots:
                                     .arg(entry->width())));
     }
 
+    // A key that moves the cells behind it by one place moves their pixels
+    // and paints only the cells that come in: one at the edit and one at
+    // each line's end or start, not every cell in view. With a selection
+    // or the document's own caret showing, it paints them all.
+    void aKeyThatMovesTheCellsPaintsOnlyThoseThatComeIn_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("type at the start") << 0 << int(Qt::Key_A) << 0 << false << true;
+        QTest::newRow("Backspace at the start")
+            << 1 << int(Qt::Key_Backspace) << 0 << false << true;
+        QTest::newRow("Delete at the start") << 0 << int(Qt::Key_Delete) << 0 << false << true;
+        QTest::newRow("type in a line") << 5 << int(Qt::Key_A) << 0 << false << true;
+        QTest::newRow("Backspace at a line's start")
+            << -1 << int(Qt::Key_Backspace) << 0 << false << true;
+        QTest::newRow("type over a selection") << 0 << int(Qt::Key_A) << 3 << false << false;
+        // The document deletes at its own caret when told to (its keys
+        // only move it).
+        QTest::newRow("Delete with the document's caret showing")
+            << 0 << int(Qt::Key_Delete) << 0 << true << false;
+    }
+    void aKeyThatMovesTheCellsPaintsOnlyThoseThatComeIn()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        QFETCH(bool, focused);
+        QFETCH(bool, moves);
+        RichTextBox *document = w->RchTxt;
+        const QString text =
+            QString(QStringLiteral("the quick brown fox jumps over the lazy dog ")).repeated(10);
+        type(text.left(300));
+        if (caret < 0)
+            caret = document->perLine(); // the second line's start
+        w->txtEntry->setSelStart(caret);
+        document->setSelStart(caret);
+        for (Qt::Key k : {Qt::Key_X, Qt::Key_Backspace}) {
+            QTest::keyClick(w->txtEntry, k);
+            settle();
+        }
+        document->verticalScrollBar()->setValue(0);
+        settle();
+        if (focused) {
+            document->setFocus();
+            QTRY_VERIFY(document->hasFocus());
+            settle();
+        }
+        if (selected > 0) {
+            w->txtEntry->setSelStart(caret);
+            w->txtEntry->setSelLength(selected);
+            document->setSelStart(caret);
+            document->setSelLength(selected);
+            settle();
+        }
+        const int inView = (document->viewport()->height() + Cell - 1) / Cell + 1;
+        const int cellsInView = inView * document->perLine();
+        const qint64 before = document->cellsPainted();
+        if (focused)
+            SendMessage(document->hWnd(), WM_KEYDOWN, VK_DELETE, 0);
+        else
+            QTest::keyClick(w->txtEntry, Qt::Key(key));
+        settle();
+        const qint64 painted = document->cellsPainted() - before;
+        if (moves)
+            QVERIFY2(
+                painted <= inView + 1,
+                qPrintable(
+                    QStringLiteral("%1 cells painted, %2 lines in view").arg(painted).arg(inView)));
+        else
+            QVERIFY2(painted >= cellsInView / 2,
+                     qPrintable(QStringLiteral("only %1 cells painted").arg(painted)));
+        const QImage screen = onScreen(document->viewport()),
+                     fresh = repainted(document->viewport());
+        if (screen != fresh) {
+            screen.save(QStringLiteral("moves-screen.png"));
+            fresh.save(QStringLiteral("moves-fresh.png"));
+            QFAIL("the document on the screen differs from a fresh repaint (moves-*.png)");
+        }
+    }
+
     // The document's caret (shown while it has the keyboard) and its
     // selection, moved: the screen shows what a repaint of everything would.
     void documentCaretAndSelection_data()
@@ -347,7 +433,11 @@ private slots:
     // everything. Places are a line and a column (-1: the line's last); the
     // edits, in turn: a typed x (x), Backspace (B), Delete (D) through the
     // entry box, each painted at once, or straight to the document with no
-    // paint between them: a paste (p), Backspace (b), Delete (d).
+    // paint between them: a paste (p), Backspace (b), Delete (d); and
+    // between those, with no paint either: a picture of the document taken
+    // aside (g), the document scrolled on by a pixel (s), made a cell
+    // narrower (n), hidden and shown again (h). With o, a widget
+    // of the window lies over part of the document's first line all along.
     void editsShowWhatARepaintOfEverythingWould_data()
     {
         QTest::addColumn<int>("lines"); // the document's full lines
@@ -380,6 +470,16 @@ private slots:
             << 30 << 5 << 13 << 3 << 11 * Cell + 15 << "Dd";
         QTest::newRow("scrolled, pastes before a paint")
             << 30 << 5 << 13 << 0 << 11 * Cell + 15 << "pppp";
+        QTest::newRow("paste, a picture taken, paste") << 6 << 5 << 0 << 2 << -1 << "pgp";
+        // The paste asks for the whole box: its line is the first in view.
+        QTest::newRow("scrolled, paste, scrolled on")
+            << 30 << 5 << 12 << 1 << 12 * Cell + 2 << "ps";
+        QTest::newRow("scrolled, paste, made narrower")
+            << 30 << 5 << 12 << 1 << 12 * Cell + 2 << "pn";
+        QTest::newRow("scrolled, paste, hidden and shown")
+            << 30 << 5 << 12 << 1 << 12 * Cell + 2 << "ph";
+        QTest::newRow("typing beside a widget over the document")
+            << 6 << 5 << 0 << 1 << -1 << "oxxBD";
         QTest::newRow("typing at the bottom scrolls")
             << 30 << 5 << 99 << 0 << -1 << QString(40, u'x');
     }
@@ -410,8 +510,43 @@ private slots:
             document->verticalScrollBar()->setValue(scroll);
         settle();
         const QImage picture = w->glyphHolder[5]->picture().image();
+        // The cover: red letters on no ground of their own, so that the
+        // document is painted under them too, over the second to fourth
+        // cells of the first line.
+        std::unique_ptr<QLabel> cover;
+        QRect covered;
+        if (edits.contains(u'o')) {
+            cover = std::make_unique<QLabel>(QStringLiteral("cover"), w);
+            QPalette red = cover->palette();
+            red.setColor(QPalette::WindowText, Qt::red);
+            cover->setPalette(red);
+            QFont bold = cover->font();
+            bold.setBold(true);
+            cover->setFont(bold);
+            covered = QRect(document->characterRect(1).topLeft(), QSize(3 * Cell, Cell / 2));
+            cover->setGeometry(QRect(document->mapTo(w, covered.topLeft()), covered.size()));
+            covered.translate(-document->viewport()->pos());
+            cover->show();
+            cover->raise();
+            settle();
+        }
         for (QChar edit : edits) {
             switch (edit.unicode()) {
+            case 'g':
+                document->viewport()->grab();
+                break;
+            case 'n':
+                document->resize(document->width() - Cell, document->height());
+                break;
+            case 'h':
+                // The window is painted without it in between.
+                document->hide();
+                QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+                document->show();
+                break;
+            case 's':
+                document->verticalScrollBar()->setValue(document->verticalScrollBar()->value() + 1);
+                break;
             case 'x':
                 QTest::keyClick(w->txtEntry, Qt::Key_X);
                 break;
@@ -435,8 +570,17 @@ private slots:
             }
         }
         settle();
-        const QImage screen = onScreen(document->viewport()),
-                     fresh = repainted(document->viewport());
+        QImage screen = onScreen(document->viewport()), fresh = repainted(document->viewport());
+        if (cover) {
+            // The cover on the screen, the document's own cells in a repaint.
+            const int ratio = screen.width() / document->viewport()->width();
+            const QRect mask(covered.topLeft() * ratio, covered.size() * ratio);
+            for (QImage *image : {&screen, &fresh}) {
+                image->setDevicePixelRatio(1);
+                QPainter p(image);
+                p.fillRect(mask, Qt::black);
+            }
+        }
         if (screen != fresh) {
             screen.save(QStringLiteral("edits-screen.png"));
             fresh.save(QStringLiteral("edits-fresh.png"));

@@ -16,9 +16,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace platform
 {
@@ -220,7 +223,8 @@ void RichTextBox::paste()
     m_caret = m_anchor = at + 1;
     RichTextBoxAccessibility::inserted(this, at, textOf(at, at + 1));
     RichTextBoxAccessibility::pasted(this, at);
-    changed();
+    const int removed = int(m_lastEdit.removed.size());
+    changed(at + removed, 1 - removed);
 }
 
 void RichTextBox::undo()
@@ -301,15 +305,15 @@ void RichTextBox::keyAction(int keyCode)
     const bool selection = m_caret != m_anchor;
     switch (keyCode) {
     case VK_BACK:
-        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
-                      : deleteRange(m_caret - 1, m_caret))
-            changed();
+    case VK_DELETE: {
+        const int from = selection ? SelStart() : keyCode == VK_BACK ? m_caret - 1 : m_caret;
+        const int to = selection ? SelStart() + SelLength() : from + 1;
+        if (deleteRange(from, to)) {
+            const int removed = int(m_lastEdit.removed.size());
+            changed(m_lastEdit.at + removed, -removed);
+        }
         return;
-    case VK_DELETE:
-        if (selection ? deleteRange(SelStart(), SelStart() + SelLength())
-                      : deleteRange(m_caret, m_caret + 1))
-            changed();
-        return;
+    }
     case VK_LEFT:
         moveCaret(selection ? SelStart() : m_caret - 1);
         return;
@@ -341,14 +345,24 @@ void RichTextBox::moveCaret(int position)
     setSelStart(position);
 }
 
-void RichTextBox::changed()
+void RichTextBox::changed(int shiftFrom, int shift)
 {
+    const int scrolled = verticalScrollBar()->value();
+    const int per = perLine();
     updateScrollRange();
     ensureCaretVisible();
     // Every edit starts at the selection as it was painted or as it is now
     // (a paste, Backspace and Delete alike); behind that everything moved.
-    updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}),
-               std::max(m_shownCount, count()));
+    // Where it was one move of the cells behind it, with no selection and
+    // no caret shown, the same lines in view and nothing else waiting to be
+    // painted, the next paint moves the cells' pixels instead.
+    const int end = std::max(m_shownCount, count());
+    const bool clean = !m_repaintAsked && shift != 0 && !hasFocus() &&
+                       m_shownCaret == m_shownAnchor && m_caret == m_anchor &&
+                       scrolled == verticalScrollBar()->value() && per == perLine();
+    const QRect asked = updateFrom(std::min({m_shownCaret, m_shownAnchor, SelStart()}), end);
+    if (clean && !asked.isEmpty())
+        m_move = planMove(shiftFrom, shift, end, asked);
     m_shownCaret = m_caret;
     m_shownAnchor = m_anchor;
     m_shownCount = count();
@@ -369,7 +383,7 @@ void RichTextBox::caretMayHaveMoved()
 
 // The caret at the end of a full line stands behind the line's last cell,
 // so each area below starts at the cell before the first position.
-void RichTextBox::updateFrom(int position, int end)
+QRect RichTextBox::updateFrom(int position, int end)
 {
     const int per = perLine();
     const int first = std::max(0, position - 1);
@@ -377,18 +391,117 @@ void RichTextBox::updateFrom(int position, int end)
     const int width = viewport()->width();
     const int height = std::min(viewport()->height(), cellRect(end / per, 0).bottom() + 1);
     if (cell.top() >= height)
-        return;
+        return QRect();
     if (end / per == first / per) {
         // Up to the caret's place behind the last cell: nothing stands beyond.
-        viewport()->update(QRect(cell.left(), cell.top(),
-                                 cellRect(0, end % per).left() + 1 - cell.left(), CellSize));
-        return;
+        const QRect area(cell.left(), cell.top(), cellRect(0, end % per).left() + 1 - cell.left(),
+                         CellSize);
+        askRepaint(area);
+        return area;
     }
     // The first line from its start: a rectangle. The toolkit copies a
     // picture into a rectangle with plain row copies, into any other shape
     // through a mask, which takes half again as long for a screenful of
     // glyphs: far more than the few cells before the edit cost to repaint.
-    viewport()->update(QRect(0, cell.top(), width, height - cell.top()));
+    const QRect area(0, cell.top(), width, height - cell.top());
+    askRepaint(area);
+    return area;
+}
+
+void RichTextBox::askRepaint(const QRect &area)
+{
+    // Whatever else is painted, the pixels there are not those of the last
+    // paint when the next paint comes.
+    m_move.reset();
+    m_repaintAsked = true;
+    if (area.isNull())
+        viewport()->update();
+    else
+        viewport()->update(area);
+}
+
+// A move of the cells by k places moves each line's cells along it by k
+// cells, and k go over to the next line or come from it.
+std::optional<RichTextBox::CellMove> RichTextBox::planMove(int from, int shift, int end,
+                                                           const QRect &asked) const
+{
+    const int per = perLine();
+    const int k = std::abs(shift);
+    if (from < 0 || k == 0 || k >= per)
+        return std::nullopt;
+    if (coveredInWindow())
+        return std::nullopt;
+    CellMove move;
+    move.asked = QRegion(asked) & viewport()->rect();
+    move.dx = shift * CellSize;
+    // Where the first moved cell stands now.
+    const int first = from + std::min(shift, 0);
+    const QRect within = move.asked.boundingRect();
+    // The lines in view from the first place on.
+    const int topLine =
+        std::max(0, (within.top() + verticalScrollBar()->value() - Margin) / CellSize);
+    const int lastLine =
+        std::min(std::max(end - 1, 0) / per,
+                 (within.bottom() + verticalScrollBar()->value() - Margin) / CellSize);
+    for (int line = std::max(first / per, topLine); line <= lastLine; ++line) {
+        const int column = line == first / per ? first % per : 0;
+        const QRect rest =
+            QRect(cellRect(line, column).topLeft(), QSize((per - column) * CellSize, CellSize)) &
+            within;
+        if (rest.isEmpty())
+            continue;
+        // What stays on the line moves along it; the rest comes in.
+        const QRect stays = rest.translated(move.dx, 0) & rest;
+        if (stays.isEmpty()) {
+            move.fresh += rest;
+            continue;
+        }
+        move.areas.push_back(rest);
+        move.fresh += QRegion(rest) - stays;
+    }
+    move.fresh &= move.asked;
+    return move;
+}
+
+RichTextBox::PaintTarget RichTextBox::targetOf(QPainter &painter)
+{
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return PaintTarget{};
+    const auto *image = static_cast<const QImage *>(device);
+    return PaintTarget{image->constBits(), image->size(), painter.deviceTransform()};
+}
+
+bool RichTextBox::movePixels(QPainter &painter, const CellMove &move)
+{
+    const PaintTarget target = targetOf(painter);
+    if (!target.bits || target != m_lastTarget)
+        return false;
+    auto *image = static_cast<QImage *>(painter.paintEngine()->paintDevice());
+    // Whole device pixels a cell, so that a cell moved is a cell painted
+    // there, pixel for pixel.
+    const QTransform &t = target.transform;
+    const qreal ratio = t.m11();
+    if (image->depth() != 32 || t.type() > QTransform::TxScale || t.m22() != ratio ||
+        ratio != std::floor(ratio) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const int dx = int(move.dx * ratio);
+    // Written in place: the painter paints there too, and the image is
+    // nobody else's while it does.
+    auto *bits = const_cast<uchar *>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    for (const QRect &area : move.areas) {
+        const QRect d = t.mapRect(area & viewport()->rect()) & image->rect();
+        if (d.width() <= std::abs(dx))
+            continue;
+        const int fromX = dx > 0 ? d.left() : d.left() - dx;
+        const size_t bytes = size_t(d.width() - std::abs(dx)) * 4;
+        for (int y = d.top(); y <= d.bottom(); ++y) {
+            uchar *row = bits + y * stride;
+            std::memmove(row + (fromX + dx) * 4, row + fromX * 4, bytes);
+        }
+    }
+    return true;
 }
 
 void RichTextBox::updateSpan(int from, int to)
@@ -397,11 +510,11 @@ void RichTextBox::updateSpan(int from, int to)
     const int first = std::max(0, from - 1);
     const QRect a = cellRect(first / per, first % per), b = cellRect(to / per, to % per);
     if (a.top() == b.top()) {
-        viewport()->update(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
+        askRepaint(QRect(a.left(), a.top(), b.right() + 2 - a.left(), CellSize));
         return;
     }
     // The lines between whole, as in updateFrom.
-    viewport()->update(QRect(0, a.top(), viewport()->width(), b.bottom() + 1 - a.top()));
+    askRepaint(QRect(0, a.top(), viewport()->width(), b.bottom() + 1 - a.top()));
 }
 
 // Repaints the cells of the caret and selection as last painted and as
@@ -473,7 +586,14 @@ int RichTextBox::positionAt(QPoint point) const
 void RichTextBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    const QRect area = event->rect();
+    const std::optional<CellMove> move = std::exchange(m_move, std::nullopt);
+    // A planned move, when this is the paint it was planned for, on the
+    // pixels the last paint left.
+    const bool moved = move && event->region() == move->asked && movePixels(p, *move);
+    m_lastTarget = targetOf(p);
+    m_repaintAsked = false;
+    const QRegion toPaint = moved ? move->fresh : event->region();
+    const QRect area = toPaint.boundingRect();
     const int per = perLine();
     const int scroll = verticalScrollBar()->value();
     const int firstLine = std::max(0, (area.top() + scroll - Margin) / CellSize);
@@ -494,17 +614,22 @@ void RichTextBox::paintEvent(QPaintEvent *event)
         rest > 0 && rest < per && lastFullLine < lastLine)
         glyphCells +=
             QRect(cellRect(lastFullLine + 1, 0).topLeft(), QSize(rest * CellSize, CellSize));
-    for (const QRect &bare : event->region() - glyphCells)
+    for (const QRect &bare : toPaint - glyphCells)
         p.fillRect(bare, paper);
     // At a ratio of 1 the bitmaps pixel for pixel, at any other the vector
     // forms at the screen's resolution.
     const qreal ratio = viewport()->devicePixelRatioF();
+    const int firstColumn = std::clamp((area.left() - Margin) / CellSize, 0, per - 1);
+    const int lastColumn = std::clamp((area.right() - Margin) / CellSize, 0, per - 1);
     for (int line = firstLine; line <= lastLine; ++line) {
-        for (int column = 0; column < per; ++column) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             const int pos = line * per + column;
             if (pos >= n)
                 break;
             const QRect cell = cellRect(line, column);
+            if (moved && !toPaint.intersects(cell))
+                continue;
+            ++m_cellsPainted;
             const QPixmap &picture = shownPicture(m_cells[size_t(pos)], ratio);
             if (picture.hasAlphaChannel())
                 p.fillRect(cell, paper);
@@ -520,6 +645,39 @@ void RichTextBox::paintEvent(QPaintEvent *event)
         const QPoint caret = caretPoint();
         p.fillRect(QRect(caret.x(), caret.y(), 1, CellSize), palette().color(QPalette::Text));
     }
+}
+
+// Whether a widget over the document in its window covers part of it:
+// those pixels are that widget's, not the document's to move.
+bool RichTextBox::coveredInWindow() const
+{
+    const QWidget *below = this;
+    QRect area = rect();
+    for (const QWidget *parent = parentWidget(); parent && !below->isWindow();
+         below = parent, parent = parent->parentWidget()) {
+        area.translate(below->pos());
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
+            const auto *over = qobject_cast<const QWidget *>(siblings[i]);
+            if (over && !over->isWindow() && over->isVisible() && over->geometry().intersects(area))
+                return true;
+        }
+    }
+    return false;
+}
+
+// While it is hidden, the window paints its own ground where it stood.
+void RichTextBox::hideEvent(QHideEvent *event)
+{
+    m_move.reset();
+    m_lastTarget = PaintTarget{};
+    QAbstractScrollArea::hideEvent(event);
+}
+
+void RichTextBox::scrollContentsBy(int dx, int dy)
+{
+    m_move.reset();
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
 }
 
 void RichTextBox::resizeEvent(QResizeEvent *event)
@@ -573,13 +731,13 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 void RichTextBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    askRepaint();
 }
 
 void RichTextBox::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    askRepaint();
 }
 
 void RichTextBox::SelPrint(std::int32_t hDC)

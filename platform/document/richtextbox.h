@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QTransform>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -111,6 +113,8 @@ public:
     int storedPictures() const { return int(m_pictures.size()); }
     // Pictures per line at the box's current width.
     int perLine() const;
+    // How many cells the paints have drawn so far: their work.
+    qint64 cellsPainted() const { return m_cellsPainted; }
 
     // The document read as text: what the pictures of positions from to to
     // stand for, one after another; and the name of the one at a position.
@@ -127,6 +131,8 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -161,14 +167,48 @@ private:
     QPoint caretPoint() const;
     void updateScrollRange();
     void ensureCaretVisible();
-    void changed();
+    // After an edit: the cells that stood at shiftFrom and behind it now
+    // stand shift places on (or back), when the edit was one such move.
+    void changed(int shiftFrom = -1, int shift = 0);
     void caretMayHaveMoved();
     // Asks for a repaint of the cells from a position to another (and the
     // rest of the lines between), or of those between two positions, with
     // the caret's place.
-    void updateFrom(int position, int end);
+    QRect updateFrom(int position, int end);
     void updateSpan(int from, int to);
     void updateSelection();
+    // Every repaint the document asks for goes through here.
+    void askRepaint(const QRect &area = QRect());
+
+    // An edit that moved the cells behind it by a few places, as the next
+    // paint may show it: the pixels of each line that stay on it are moved
+    // along in the window's image, and only the cells that come in are
+    // painted. Planned when the document's pixels there are those of its
+    // last paint and nothing else waits to be painted.
+    struct CellMove {
+        QRegion asked;            // the repaint the edit asked for
+        std::vector<QRect> areas; // the pixels that move by dx, with where they go
+        int dx = 0;
+        QRegion fresh; // the cells that come in
+    };
+    std::optional<CellMove> planMove(int from, int shift, int end, const QRect &asked) const;
+    bool coveredInWindow() const;
+    // The image a paint goes to, where the painter paints into one, and the
+    // document's place and scale in it.
+    struct PaintTarget {
+        const void *bits = nullptr;
+        QSize size;
+        QTransform transform;
+        bool operator==(const PaintTarget &) const = default;
+    };
+    static PaintTarget targetOf(QPainter &painter);
+    // Moves the pixels in the image a paint goes to; false when that image
+    // is not the one the last paint went to, as it was then.
+    bool movePixels(QPainter &painter, const CellMove &move);
+    std::optional<CellMove> m_move;
+    bool m_repaintAsked = false; // and not yet painted
+    PaintTarget m_lastTarget;
+    qint64 m_cellsPainted = 0;
 
     HWND m_hWnd;
     CellBuffer m_cells; // index into m_pictures, one per position
